@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dynload.h"
+#include <platform/dynload.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "message.h"
+#include <platform/message.h>
 #include "osn_internal.h"
-#include "window.h"
+#include <platform/window.h>
 
 namespace {
 

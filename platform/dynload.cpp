@@ -1,6 +1,6 @@
 // Dynamic loading: the built-in module table and the mapping of driver library names onto
 // shared objects found with dlopen.
-#include "dynload.h"
+#include <platform/dynload.h>
 
 #include <dlfcn.h>
 
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "uthunk.h"
+#include <platform/uthunk.h>
 
 namespace zunt::platform {
 namespace {

@@ -1,5 +1,5 @@
 // Files by the product's path form, over POSIX descriptors (see files.h).
-#include "files.h"
+#include <platform/files.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // Message queues, posting, retrieval, timers and dispatch.
-#include "message.h"
+#include <platform/message.h>
 
 #include <poll.h>
 #include <pthread.h>
@@ -16,9 +16,9 @@
 #include <mutex>
 #include <vector>
 
-#include "rundir.h"
-#include "sysinfo.h"
-#include "window.h"
+#include <platform/rundir.h>
+#include <platform/sysinfo.h>
+#include <platform/window.h>
 
 namespace zunt::platform {
 namespace {

@@ -1,9 +1,9 @@
 // Detached program start: fork an intermediate child that starts the program with
 // posix_spawnp in a new session and exits at once; the caller reaps only the intermediate,
 // which reports the spawn result and the program's id through a pipe.
-#include "process.h"
+#include <platform/process.h>
 
-#include "window.h"
+#include <platform/window.h>
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,7 +1,7 @@
 // The profile section "Velmor" over the process environment (see profile.h). Reads and
 // writes of the environment made through these calls hold one lock, so threads of this
 // library never see the environment while another of them changes it.
-#include "profile.h"
+#include <platform/profile.h>
 
 #include <cerrno>
 #include <cstdlib>

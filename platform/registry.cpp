@@ -1,5 +1,5 @@
 // Registry value file reader.
-#include "registry.h"
+#include <platform/registry.h>
 
 #include <strings.h>
 

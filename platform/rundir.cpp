@@ -1,5 +1,5 @@
 // Per-user runtime directory: located once per process, created 0700, verified on each call.
-#include "rundir.h"
+#include <platform/rundir.h>
 
 #include <sys/stat.h>
 #include <unistd.h>

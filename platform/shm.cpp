@@ -1,5 +1,5 @@
 // Shared memory segments and global memory blocks.
-#include "shm.h"
+#include <platform/shm.h>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -13,9 +13,9 @@
 #include <cstring>
 #include <mutex>
 
-#include "rundir.h"
-#include "sysinfo.h"
-#include "window.h"
+#include <platform/rundir.h>
+#include <platform/sysinfo.h>
+#include <platform/window.h>
 
 namespace zunt::platform {
 namespace {

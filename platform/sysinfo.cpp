@@ -1,5 +1,5 @@
 // Version word, tick count and process id.
-#include "sysinfo.h"
+#include <platform/sysinfo.h>
 
 #include <time.h>
 #include <unistd.h>

@@ -3,12 +3,12 @@
 // Each registration owns a fixed pair of entry points (a dispatcher for the 32-bit side, a
 // callback for the 16-bit side), so several modules can talk to several libraries in one
 // process and each call reaches the right one without generating code at run time.
-#include "uthunk.h"
+#include <platform/uthunk.h>
 
 #include <cstddef>
 #include <utility>
 
-#include "dynload.h"
+#include <platform/dynload.h>
 
 namespace zunt::platform {
 namespace {

@@ -3,7 +3,7 @@
 // parent, class, title); the handle is random and claimed by exclusive creation, so handles
 // are unique among all windows of the user. Titles change by writing a new record and
 // renaming it over the old one, so readers never see half a record.
-#include "window.h"
+#include <platform/window.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,10 +19,10 @@
 #include <mutex>
 #include <vector>
 
-#include "message.h"
-#include "rundir.h"
-#include "shm.h"
-#include "sysinfo.h"
+#include <platform/message.h>
+#include <platform/rundir.h>
+#include <platform/shm.h>
+#include <platform/sysinfo.h>
 
 namespace zunt::platform {
 namespace {

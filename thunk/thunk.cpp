@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dynload.h"
-#include "sysinfo.h"
+#include <platform/dynload.h>
+#include <platform/sysinfo.h>
 #include "thunk_entry.h"
-#include "uthunk.h"
+#include <platform/uthunk.h>
 #include "zunt/thunk.h"
 
 #ifndef ZUNT_THUNK16_LIBRARY

@@ -5,7 +5,7 @@
 
 #include "base/util/cfgname.h"
 #include "osn_internal.h"
-#include "registry.h"
+#include <platform/registry.h>
 
 namespace zunt::osn {
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "message.h"
+#include <platform/message.h>
 #include "osn_internal.h"
-#include "process.h"
-#include "shm.h"
-#include "sysinfo.h"
-#include "window.h"
+#include <platform/process.h>
+#include <platform/shm.h>
+#include <platform/sysinfo.h>
+#include <platform/window.h>
 
 static_assert(sizeof(void*) != 4 || sizeof(osn_context) == 208, "connection context layout");
 static_assert(sizeof(osn_ops) == 14 * sizeof(void*), "operation table: 7 entries of two words");

@@ -6,10 +6,10 @@
 // them is checked against the data area before it is used.
 #include <cstring>
 
-#include "message.h"
+#include <platform/message.h>
 #include "osn_internal.h"
-#include "shm.h"
-#include "window.h"
+#include <platform/shm.h>
+#include <platform/window.h>
 
 namespace zunt::osn {
 namespace {

@@ -4,8 +4,8 @@
 #include <cerrno>
 
 #include "osn_internal.h"
-#include "sysinfo.h"
-#include "window.h"
+#include <platform/sysinfo.h>
+#include <platform/window.h>
 
 namespace zunt::osn {
 namespace {

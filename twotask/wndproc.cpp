@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "message.h"
+#include <platform/message.h>
 #include "osn_internal.h"
-#include "shm.h"
-#include "window.h"
+#include <platform/shm.h>
+#include <platform/window.h>
 
 namespace zunt::osn {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "profile.h"
+#include <platform/profile.h>
 #include "util/cfgname.h"
 #include "util/sltb.h"
 #include "zunt/util.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "files.h"
+#include <platform/files.h>
 #include "zunt/config.h"
 
 namespace zunt::cfg {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "files.h"
+#include <platform/files.h>
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "message.h"
-#include "rundir.h"
-#include "shm.h"
-#include "window.h"
+#include <platform/message.h>
+#include <platform/rundir.h>
+#include <platform/shm.h>
+#include <platform/window.h>
 
 using namespace zunt::platform;
 

@@ -19,13 +19,13 @@
 #include <string>
 #include <thread>
 
-#include "message.h"
-#include "process.h"
-#include "registry.h"
-#include "rundir.h"
-#include "shm.h"
-#include "sysinfo.h"
-#include "window.h"
+#include <platform/message.h>
+#include <platform/process.h>
+#include <platform/registry.h>
+#include <platform/rundir.h>
+#include <platform/shm.h>
+#include <platform/sysinfo.h>
+#include <platform/window.h>
 
 namespace {
 

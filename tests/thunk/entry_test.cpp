@@ -9,7 +9,7 @@
 #include <string>
 
 #include "thunk_entry.h"
-#include "uthunk.h"
+#include <platform/uthunk.h>
 #include "zunt/thunk.h"
 
 namespace zt = zunt::thunk;

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "dynload.h"
+#include <platform/dynload.h>
 #include "thunk16.h"
-#include "uthunk.h"
+#include <platform/uthunk.h>
 
 namespace zp = zunt::platform;
 

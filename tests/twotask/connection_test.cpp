@@ -14,9 +14,9 @@
 #include <thread>
 
 #include "client.h"
-#include "message.h"
+#include <platform/message.h>
 #include "session.h"
-#include "window.h"
+#include <platform/window.h>
 
 extern char** environ;
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "message.h"
-#include "shm.h"
-#include "window.h"
+#include <platform/message.h>
+#include <platform/shm.h>
+#include <platform/window.h>
 
 using namespace zunt::platform;
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "message.h"
+#include <platform/message.h>
 #include "osn_internal.h"
-#include "window.h"
+#include <platform/window.h>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "osn_internal.h"
-#include "window.h"
+#include <platform/window.h>
 
 namespace {
 

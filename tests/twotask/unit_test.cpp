@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "message.h"
+#include <platform/message.h>
 #include "osn_internal.h"
-#include "shm.h"
-#include "window.h"
+#include <platform/shm.h>
+#include <platform/window.h>
 
 namespace {
 

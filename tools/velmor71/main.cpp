@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "echo.h"
-#include "message.h"
+#include <platform/message.h>
 #include "osn_internal.h"
-#include "rundir.h"
-#include "sysinfo.h"
-#include "window.h"
+#include <platform/rundir.h>
+#include <platform/sysinfo.h>
+#include <platform/window.h>
 
 namespace {
 
