@@ -102,25 +102,25 @@ extern "C" {
 ZUNT_API int32_t lihscmp(const char* s1, const char* s2, const li_handle* handle) {
   const lg::Rules r = lg::rules_of(handle);
   if (r.sort == nullptr) return byte_compare(bytes(s1), bytes(s2), SIZE_MAX);
-  return lg::compare(r, bytes(s1), SIZE_MAX, bytes(s2), SIZE_MAX, true, false);
+  return lg::compare_weights<false>(r, bytes(s1), SIZE_MAX, bytes(s2), SIZE_MAX, true, false);
 }
 
 ZUNT_API int32_t lihsncmp(const char* s1, const char* s2, uint32_t n, const li_handle* handle) {
   const lg::Rules r = lg::rules_of(handle);
   if (r.sort == nullptr) return byte_compare(bytes(s1), bytes(s2), n);
-  return lg::compare(r, bytes(s1), n, bytes(s2), n, true, false);
+  return lg::compare_weights<false>(r, bytes(s1), n, bytes(s2), n, true, false);
 }
 
 ZUNT_API int32_t lihslcmp(const char* s1, const char* s2, const li_handle* handle) {
   const lg::Rules r = lg::rules_of(handle);
   if (r.sort == nullptr) return lstrlcomp(s1, s2);
-  return lg::compare(r, bytes(s1), SIZE_MAX, bytes(s2), SIZE_MAX, true, true);
+  return lg::compare_weights<false>(r, bytes(s1), SIZE_MAX, bytes(s2), SIZE_MAX, true, true);
 }
 
 ZUNT_API int32_t lihslncmp(const char* s1, const char* s2, uint32_t n, const li_handle* handle) {
   const lg::Rules r = lg::rules_of(handle);
   if (r.sort == nullptr) return lower_compare(bytes(s1), bytes(s2), n, n, r.lower);
-  return lg::compare(r, bytes(s1), n, bytes(s2), n, true, true);
+  return lg::compare_weights<false>(r, bytes(s1), n, bytes(s2), n, true, true);
 }
 
 ZUNT_API int32_t lihlncm(const char* s1, const char* s2, uint32_t length1, uint32_t length2,
