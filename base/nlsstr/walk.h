@@ -170,13 +170,9 @@ inline void put_glyph(lim_cursor& dst, const Glyph& g) {
     dst.shifted = g.db ? 1 : 0;
   }
   if (g.bytes != nullptr) {
-    if (g.n == 1) {
-      *dst.cur = *g.bytes;
-    } else {
-      memcpy(dst.cur, g.bytes, g.n);
-    }
+    for (uint32_t i = 0; i < g.n; ++i) dst.cur[i] = g.bytes[i];
   } else {
-    for (uint32_t i = g.n; i-- > 0;) dst.cur[g.n - 1 - i] = static_cast<uint8_t>(g.code >> (8 * i));
+    for (uint32_t i = 0; i < g.n; ++i) dst.cur[i] = static_cast<uint8_t>(g.code >> (8 * (g.n - 1 - i)));
   }
   dst.cur += g.n;
 }
