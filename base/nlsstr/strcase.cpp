@@ -3,6 +3,7 @@
 // through the walking core with the case maps of the character family.
 #include "nlsstr/charmap.h"
 #include "nlsstr/lingu.h"
+#include "nlsstr/lingu_walk.h"
 #include "nlsstr/walk.h"
 #include "zunt/linguistic.h"
 #include "zunt/strings.h"
@@ -90,32 +91,6 @@ uint32_t sb_case(lim_cursor& dst, uint32_t r_room, lim_cursor& src, uint32_t s_r
   return w;
 }
 
-// Multibyte capitalising: each cased character upper-cased at the start of a word and
-// lower-cased inside it; a character without case starts a word unless it is a digit.
-struct WordsMap {
-  bool word_start = true;
-  walk::Glyph operator()(const lim_cursor& s, uint32_t n) {
-    uint16_t cls;
-    uint16_t cased, digit;
-    if (n > 1) {
-      cls = cur::tree_leaf(cur::csdef(s)->cs_class_tree, s.cur, n);
-      cased = LI_MBL_UPPER | LI_MBL_LOWER;
-      digit = LI_MBL_DIGIT;
-    } else {
-      cls = cur::attrs(s)[*s.cur];
-      cased = LI_MBA_UPPER | LI_MBA_LOWER;
-      digit = LI_MBA_DIGIT;
-    }
-    if ((cls & cased) == 0) {
-      word_start = (cls & digit) == 0;
-      return walk::Same()(s, n);
-    }
-    const bool upper = word_start;
-    word_start = false;
-    return cm::CaseMap{upper}(s, n);
-  }
-};
-
 template <class Map>
 uint32_t mb_copy(lim_cursor& dst, uint32_t r, lim_cursor& src, uint32_t s, Map map, uint32_t* consumed) {
   walk::Options opt;
@@ -137,7 +112,7 @@ uint32_t case_copy(lim_cursor* dst, uint32_t r, lim_cursor* src, uint32_t s, li_
   if (src->sb) {
     written = sb_case(*dst, r, *src, s, lg::rules_of(src->hdl), mode, &code, &consumed);
   } else if (mode == Case::kWords) {
-    written = mb_copy(*dst, r, *src, s, WordsMap{}, &consumed);
+    written = mb_copy(*dst, r, *src, s, lg::WordsMap{}, &consumed);
   } else {
     written = mb_copy(*dst, r, *src, s, cm::CaseMap{mode == Case::kUpper}, &consumed);
   }

@@ -1,6 +1,7 @@
 // Comparison on cursors: the linguistic comparison (with expansions and contractions) for
 // single-byte sets with a sort, bytes for BINARY, characters for multibyte sets.
 #include "nlsstr/lingu.h"
+#include "nlsstr/lingu_walk.h"
 #include "nlsstr/walk.h"
 #include "zunt/linguistic.h"
 #include "zunt/strings.h"
@@ -21,30 +22,13 @@ int32_t bytes_compare(const uint8_t* a, uint32_t na, const uint8_t* b, uint32_t 
   }
 }
 
-// Character by character on copies of the cursors: a string ends when its next character
-// does not fit in its count or is a NUL.
-int32_t chars_compare(lim_cursor a, uint32_t na, lim_cursor b, uint32_t nb, bool fold) {
-  for (;;) {
-    const uint32_t la = walk::whole_len(a), lb = walk::whole_len(b);
-    const bool e1 = la == 0 || la > na || *a.cur == 0, e2 = lb == 0 || lb > nb || *b.cur == 0;
-    if (e1 && e2) return 0;
-    if (e2) return 1;
-    if (e1) return -1;
-    const int32_t c = fold ? limcml(&a, &b) : limcmp(&a, &b);
-    if (c != 0) return c;
-    const uint32_t sa = cur::next(a), sb = cur::next(b);
-    na = sa < na ? na - sa : 0;
-    nb = sb < nb ? nb - sb : 0;
-  }
-}
-
 int32_t compare(const lim_cursor* c1, uint32_t n1, const lim_cursor* c2, uint32_t n2, li_status* st,
                 bool fold) {
   if (st != nullptr) st->code = LI_STATUS_OK;
   if (c1 == nullptr || c2 == nullptr) return 0;
   n1 = walk::min_u32(n1, cur::left(*c1));
   n2 = walk::min_u32(n2, cur::left(*c2));
-  if (!c1->sb) return chars_compare(*c1, n1, *c2, n2, fold);
+  if (!c1->sb) return lg::chars_compare(*c1, n1, *c2, n2, fold, true);
   const lg::Rules r = lg::rules_of(c1->hdl);
   if (r.sort != nullptr) return lg::compare(r, c1->cur, n1, c2->cur, n2, true, fold);
   if (fold)
