@@ -6,6 +6,7 @@
 // comparisons they belong to, and no key or copy may write past its size.
 #include "zunt/linguistic.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -89,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int s1 = sign(lihsncmp(za.data(), zb.data(), 0xFFFF, &h));
   if (s1 != -sign(lihsncmp(zb.data(), za.data(), 0xFFFF, &h))) abort();
   const bool thai = h.sort == 36 || h.sort == 37;
-  if (!thai && std::memchr(a.data(), 0, na) == nullptr && std::memchr(b.data(), 0, nb) == nullptr) {
+  const bool nul_free =
+      std::find(a.begin(), a.end(), 0) == a.end() && std::find(b.begin(), b.end(), 0) == b.end();
+  if (!thai && nul_free) {
     if (s1 != key_order(coll(h, a, 2 * na + 2), coll(h, b, 2 * nb + 2))) abort();
   }
   coll(h, a, small);

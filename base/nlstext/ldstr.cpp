@@ -174,7 +174,7 @@ ZUNT_API uint32_t lirmcl(void* dst, uint32_t d, const void* src, uint32_t s, con
     n = lircop(key, d - 1, src, s, handle, status);
   } else {
     n = d - 1 < s ? d - 1 : s;
-    memmove(key, src, n);
+    if (n != 0) memmove(key, src, n);
     set_status(status, LI_STATUS_OK, n);
   }
   key[n] = 0;
