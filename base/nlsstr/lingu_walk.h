@@ -12,6 +12,13 @@
 
 namespace zunt::lingu {
 
+// Sets the status record's code and count (a null record is allowed).
+inline void set_status(li_status* st, int32_t code, uint32_t count) {
+  if (st == nullptr) return;
+  st->code = code;
+  st->count = count;
+}
+
 // Capitalising in a multibyte set: each cased character upper-cased at the start of a word
 // and lower-cased inside it; a character without case starts a word unless it is a digit.
 struct WordsMap {

@@ -15,11 +15,7 @@ namespace lg = zunt::lingu;
 
 namespace {
 
-void set_status(li_status* st, int32_t code, uint32_t count) {
-  if (st == nullptr) return;
-  st->code = code;
-  st->count = count;
-}
+using lg::set_status;
 
 enum class Case : uint8_t { kUpper, kLower, kWords };
 

@@ -17,11 +17,7 @@ namespace lg = zunt::lingu;
 
 namespace {
 
-void set_status(li_status* st, int32_t code, uint32_t count) {
-  if (st == nullptr) return;
-  st->code = code;
-  st->count = count;
-}
+using lg::set_status;
 
 bool single_byte(const li_handle* h) {
   return h != nullptr && (h->flags & LI_FLAG_SINGLE_BYTE) != 0;

@@ -210,19 +210,8 @@ void pad_print(const std::string& latin1, size_t width) {
 
 void showcase() {
   // The words in Latin-1.
-  const std::vector<std::string> words = {"cuna",
-                                          "chico",
-                                          "Zebra",
-                                          "\xC4pfel",
-                                          "apfel",
-                                          "Stra\xDF"
-                                          "e",
-                                          "Strasse",
-                                          "llama",
-                                          "luz",
-                                          "\xC6ro",
-                                          "Aero",
-                                          "co-op"};
+  const std::vector<std::string> words = {"cuna",    "chico", "Zebra", "\xC4pfel", "apfel", "Stra\337e",
+                                          "Strasse", "llama", "luz",   "\xC6ro",   "Aero",  "co-op"};
   const char* sorts[] = {"BINARY", "GERMAN", "XGERMAN", "XSPANISH", "XTURKISH"};
   std::vector<std::vector<std::string>> columns;
   for (const char* s : sorts) {
@@ -251,25 +240,13 @@ void showcase() {
     const char* sort;
     std::string text;
   } const cases[] = {
-      {Mode::kUpper, "upper", "GERMAN",
-       "stra\xDF"
-       "e"},
-      {Mode::kUpper, "upper", "XGERMAN",
-       "stra\xDF"
-       "e"},
-      {Mode::kUpper, "upper", "XSWISS",
-       "stra\xDF"
-       "e"},
+      {Mode::kUpper, "upper", "GERMAN", "stra\337e"},
+      {Mode::kUpper, "upper", "XGERMAN", "stra\337e"},
+      {Mode::kUpper, "upper", "XSWISS", "stra\337e"},
       {Mode::kInitcap, "initcap", "XDUTCH", "ijssel"},
-      {Mode::kInitcap, "initcap", "XGERMAN",
-       "\xDF"
-       "a o'neil 2nd-rate"},
-      {Mode::kBase, "base", "GERMAN",
-       "\xC4pfel M\xFCller Stra\xDF"
-       "e"},
-      {Mode::kBase, "base", "XGERMAN_DIN",
-       "\xC4pfel M\xFCller Stra\xDF"
-       "e"},
+      {Mode::kInitcap, "initcap", "XGERMAN", "\337a o'neil 2nd-rate"},
+      {Mode::kBase, "base", "GERMAN", "\xC4pfel M\xFCller Stra\337e"},
+      {Mode::kBase, "base", "XGERMAN_DIN", "\xC4pfel M\xFCller Stra\337e"},
   };
   std::printf("Case mapping with the special lists:\n");
   for (const auto& c : cases) {
