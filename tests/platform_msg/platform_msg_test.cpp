@@ -1,8 +1,15 @@
 // The platform layer on its own, with platform_peer as the second process.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <platform/message.h>
+#include <platform/process.h>
+#include <platform/registry.h>
+#include <platform/rundir.h>
+#include <platform/shm.h>
+#include <platform/sysinfo.h>
+#include <platform/window.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,14 +26,6 @@
 #include <string>
 #include <thread>
 
-#include <platform/message.h>
-#include <platform/process.h>
-#include <platform/registry.h>
-#include <platform/rundir.h>
-#include <platform/shm.h>
-#include <platform/sysinfo.h>
-#include <platform/window.h>
-
 namespace {
 
 using namespace zunt::platform;
@@ -38,7 +37,9 @@ int32_t record_proc(uint32_t hwnd, uint32_t msg, uint32_t wparam, uint32_t lpara
   return def_window_proc(hwnd, msg, wparam, lparam);
 }
 
-std::string peer_path() { return std::string(ZUNT_BINARY_DIR) + "/bin/platform_peer"; }
+std::string peer_path() {
+  return std::string(ZUNT_BINARY_DIR) + "/bin/platform_peer";
+}
 
 // A platform_peer process whose standard output we read.
 struct Peer {
@@ -265,7 +266,7 @@ TEST_F(Platform, SharedMemoryAcrossProcesses) {
   uint32_t h = 0;
   void* v = nullptr;
   ASSERT_EQ(shm_create(name.c_str(), 4096, &h, &v), 0);
-  struct stat st{};
+  struct stat st {};
   const std::string dev = "/dev/shm/zunt." + std::to_string(geteuid()) + "." + name;
   ASSERT_EQ(stat(dev.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -336,6 +337,18 @@ TEST_F(Platform, ProgramStartOnPath) {
   // The started program is detached (not our child to reap) and ends by itself.
   EXPECT_EQ(waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+}
+
+// A program named without a directory is taken from the running program's directory before
+// PATH: this test program sits beside platform_peer in bin/, which is not on PATH here.
+TEST_F(Platform, ProgramStartBesideTheRunningProgram) {
+  const std::string old = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", "/nonexistent/zunt", 1);
+  uint32_t pid = 0;
+  EXPECT_EQ(start_program("platform_peer sleep", 7, &pid), 0);
+  EXPECT_GT(pid, 0u);
+  EXPECT_EQ(start_program("no-such-program-zunt", 7, nullptr), ENOENT);
+  setenv("PATH", old.c_str(), 1);
 }
 
 TEST_F(Platform, OtherUsersSeeNothing) {
