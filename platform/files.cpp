@@ -1,7 +1,6 @@
 // Files by the product's path form, over POSIX descriptors (see files.h).
-#include <platform/files.h>
-
 #include <fcntl.h>
+#include <platform/files.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,10 +54,21 @@ bool file_open(const char* path, FileMode mode, File* out) noexcept {
   if (!host_path(path, host, sizeof host)) return false;
   int flags = O_CLOEXEC;
   switch (mode) {
-    case FileMode::read: flags |= O_RDONLY; break;
-    case FileMode::write: flags |= O_WRONLY; break;
-    case FileMode::read_write: flags |= O_RDWR; break;
-    case FileMode::create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case FileMode::read:
+      flags |= O_RDONLY;
+      break;
+    case FileMode::write:
+      flags |= O_WRONLY;
+      break;
+    case FileMode::read_write:
+      flags |= O_RDWR;
+      break;
+    case FileMode::create:
+      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
+    case FileMode::read_file:
+      flags |= O_RDONLY | O_NONBLOCK;
+      break;  // a FIFO must not block the open
   }
   int fd;
   do {
@@ -71,6 +81,13 @@ bool file_open(const char* path, FileMode mode, File* out) noexcept {
     ::close(fd);
     errno = EISDIR;
     return false;
+  }
+  if (mode == FileMode::read_file) {
+    if (!S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      ::close(fd);
+      errno = EINVAL;
+      return false;
+    }
   }
   out->fd = fd;
   return true;
@@ -111,9 +128,13 @@ int32_t file_close(File* f) noexcept {
   return r == 0 || errno == EINTR ? 0 : -1;
 }
 
-uint32_t last_error() noexcept { return static_cast<uint32_t>(errno); }
+uint32_t last_error() noexcept {
+  return static_cast<uint32_t>(errno);
+}
 
-bool too_many_open(uint32_t err) noexcept { return err == EMFILE || err == ENFILE; }
+bool too_many_open(uint32_t err) noexcept {
+  return err == EMFILE || err == ENFILE;
+}
 
 bool find_standard(const char* name, char* out, size_t size) noexcept {
   if (name == nullptr || *name == '\0') return false;
