@@ -149,9 +149,20 @@ uint32_t sltb_readline(char* buf, uint32_t size, platform::File f, uint32_t* len
   *ended = false;
   if (size == 0) return 0;
   buf[0] = '\0';
-  int32_t got = size > 1 ? platform::file_read(f, buf, size - 1) : 0;
-  if (got <= 0) return 0;
-  auto n = static_cast<uint32_t>(got);
+  // A read may return fewer bytes than asked before the end of the file: read on until the
+  // buffer is full, a line ends or the file does, so that a short read never cuts a line in
+  // two (whose second half would then be skipped as the rest of a long line).
+  uint32_t n = 0;
+  while (n + 1 < size) {
+    const int32_t got = platform::file_read(f, buf + n, size - 1 - n);
+    if (got <= 0) break;
+    const auto* piece = buf + n;
+    n += static_cast<uint32_t>(got);
+    if (std::memchr(piece, '\n', static_cast<size_t>(got)) != nullptr ||
+        std::memchr(piece, '\x1A', static_cast<size_t>(got)) != nullptr)
+      break;
+  }
+  if (n == 0) return 0;
   uint32_t text = n, consumed = n;
   for (uint32_t i = 0; i < n; ++i) {
     if (buf[i] == '\n') {
