@@ -26,6 +26,8 @@
 #include <string>
 #include <thread>
 
+#include "runtime_dir.h"
+
 namespace {
 
 using namespace zunt::platform;
@@ -90,18 +92,15 @@ int run_peer(const std::string& args) {
 
 class Platform : public ::testing::Test {
  protected:
+  std::unique_ptr<zunt_support::PrivateRuntimeDir> run_;
   fs::path dir_;
   void SetUp() override {
-    char tmpl[] = "/tmp/zunt-pm-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    setenv("ZUNT_RUNTIME_DIR", tmpl, 1);
+    run_ = std::make_unique<zunt_support::PrivateRuntimeDir>("zunt-pm");
+    ASSERT_TRUE(run_->ok());
+    dir_ = run_->path();
     register_class("Rec", record_proc, 8);
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { run_.reset(); }
   bool get_within(Message* m, uint32_t ms) { return get_message_timeout(m, ms); }
 };
 
