@@ -14,16 +14,17 @@ namespace zunt_support {
 
 class PrivateRuntimeDir {
  public:
-  // Makes /tmp/<tag>-XXXXXX; with a sub name the runtime directory is that subdirectory
-  // (mode 0700) and the parent holds whatever else the test keeps beside it.
+  // Makes <tag>-XXXXXX in the temporary directory ($TMPDIR, else /tmp); with a sub name the
+  // runtime directory is that subdirectory (mode 0700), and the parent holds whatever else
+  // the test keeps beside it.
   explicit PrivateRuntimeDir(const char* tag = "zunt", const char* sub = nullptr) {
-    std::string tmpl = std::string("/tmp/") + tag + "-XXXXXX";
-    if (mkdtemp(tmpl.data()) == nullptr) return;
+    std::error_code ec;
+    std::string tmpl = (std::filesystem::temp_directory_path(ec) / (std::string(tag) + "-XXXXXX")).string();
+    if (ec || mkdtemp(tmpl.data()) == nullptr) return;
     base_ = tmpl;
     std::filesystem::path run = base_;
     if (sub != nullptr) {
       run /= sub;
-      std::error_code ec;
       if (!std::filesystem::create_directory(run, ec)) return;
       std::filesystem::permissions(run, std::filesystem::perms::owner_all, ec);
       if (ec) return;
