@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <platform/files.h>
 #include <platform/ops.h>
+#include <platform/registry.h>
 #include <platform/sysinfo.h>
 
 #include <cerrno>
@@ -116,6 +117,21 @@ TEST_F(PlatformOps, ShortReadsLoseNoSetting) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(lookup(names[i]), whole[i]) << names[i] << " reads of " << most;
   }
   EXPECT_EQ(faults.opens, faults.closes);
+}
+
+// The registry stand-in reads its file through the same table.
+TEST_F(PlatformOps, RegistryFileThroughShortReads) {
+  setenv("ZUNT_REGISTRY", write("registry", "[Software\\Velmor]\r\n  quantum = 1200 \nother=x\n").c_str(), 1);
+  char out[32];
+  for (uint32_t most : {0u, 1u, 5u}) {
+    faults.read_at_most = most;
+    ASSERT_EQ(platform::registry_value("software\\velmor", "QUANTUM", out, sizeof out), 6) << most;
+    EXPECT_EQ(std::string(out, 6), " 1200 ");  // the value as it stands after "="
+  }
+  faults.read_fails = true;
+  EXPECT_EQ(platform::registry_value("software\\velmor", "quantum", out, sizeof out), -1);
+  EXPECT_EQ(faults.opens, faults.closes);
+  unsetenv("ZUNT_REGISTRY");
 }
 
 TEST_F(PlatformOps, FailingReadAndTooManyOpenFiles) {
