@@ -1,9 +1,13 @@
 // Walking text character by character: the cursor over 1 MiB of Japanese EUC and of Latin-1
 // text, beside glibc mbrtowc over the same text in UTF-8 (converted with iconv), each walk
 // alone and with a classification of every character (the inner loop of every parser).
-//   zunt      the library's inline core (what its own string code runs)
-//   limfwdx   the public inline lim_next, calling the exported step for multibyte text
-//   mbrtowc   glibc, UTF-8 locale; with iswalpha for the classifying walk
+//   zunt         the exported entry points a caller links against: limfwdx for each step,
+//                limalpx for each classification (the ratios are taken against this row)
+//   lim_next     the public header's inline lim_next and lim_isalpha, which decide single-byte
+//                text in line and call the exported functions for multibyte text
+//   inline_core  the library's internal inline core (what its own string code runs; callers
+//                cannot use it), shown for reference
+//   mbrtowc      glibc, UTF-8 locale; with iswalpha for the classifying walk
 #include <benchmark/benchmark.h>
 #include <locale.h>
 #include <wchar.h>
@@ -88,9 +92,11 @@ const Corpus& latin() {
   return c;
 }
 
-// kInline: the library's inline core; otherwise the public inline operations, which call
-// the exported functions for multibyte text.
-template <bool kClassify, bool kInline>
+// How the cursor walk steps and classifies: through the exported functions, the public
+// header's inline operations, or the library's internal inline core.
+enum class Path { exported, header, core };
+
+template <bool kClassify, Path kPath>
 void walk_cursor(benchmark::State& state, const Corpus& k) {
   int64_t chars = 0;
   for (auto _ : state) {
@@ -98,12 +104,20 @@ void walk_cursor(benchmark::State& state, const Corpus& k) {
     limcpen(k.text.data(), static_cast<uint32_t>(k.text.size()), &c, &k.h);
     uint32_t n = 0, alpha = 0;
     while (lim_offset(&c) < c.len) {
-      if constexpr (kClassify)
-        alpha += (kInline ? zunt::cursor::classify(c, zunt::cursor::kAlpha) : lim_isalpha(&c)) != 0;
-      if constexpr (kInline)
-        zunt::cursor::next(c);
-      else
+      if constexpr (kClassify) {
+        if constexpr (kPath == Path::exported)
+          alpha += limalpx(&c) != 0;
+        else if constexpr (kPath == Path::header)
+          alpha += lim_isalpha(&c) != 0;
+        else
+          alpha += zunt::cursor::classify(c, zunt::cursor::kAlpha) != 0;
+      }
+      if constexpr (kPath == Path::exported)
+        limfwdx(&c);
+      else if constexpr (kPath == Path::header)
         lim_next(&c);
+      else
+        zunt::cursor::next(c);
       ++n;
     }
     benchmark::DoNotOptimize(n);
@@ -151,30 +165,38 @@ void walk_mbrtowc(benchmark::State& state, const Corpus& k) {
   freelocale(loc);
 }
 
-void eucjp_zunt(benchmark::State& s) { walk_cursor<false, true>(s, eucjp()); }
-void eucjp_public(benchmark::State& s) { walk_cursor<false, false>(s, eucjp()); }
-void eucjp_mbrtowc(benchmark::State& s) { walk_mbrtowc<false>(s, eucjp()); }
-void latin_zunt(benchmark::State& s) { walk_cursor<false, true>(s, latin()); }
-void latin_public(benchmark::State& s) { walk_cursor<false, false>(s, latin()); }
-void latin_mbrtowc(benchmark::State& s) { walk_mbrtowc<false>(s, latin()); }
-void eucjp_class_zunt(benchmark::State& s) { walk_cursor<true, true>(s, eucjp()); }
-void eucjp_class_public(benchmark::State& s) { walk_cursor<true, false>(s, eucjp()); }
-void eucjp_class_mbrtowc(benchmark::State& s) { walk_mbrtowc<true>(s, eucjp()); }
-void latin_class_zunt(benchmark::State& s) { walk_cursor<true, true>(s, latin()); }
-void latin_class_public(benchmark::State& s) { walk_cursor<true, false>(s, latin()); }
-void latin_class_mbrtowc(benchmark::State& s) { walk_mbrtowc<true>(s, latin()); }
+template <bool kClassify, Path kPath>
+void eucjp_walk(benchmark::State& s) {
+  walk_cursor<kClassify, kPath>(s, eucjp());
+}
+template <bool kClassify, Path kPath>
+void latin_walk(benchmark::State& s) {
+  walk_cursor<kClassify, kPath>(s, latin());
+}
+template <bool kClassify>
+void eucjp_mbrtowc(benchmark::State& s) {
+  walk_mbrtowc<kClassify>(s, eucjp());
+}
+template <bool kClassify>
+void latin_mbrtowc(benchmark::State& s) {
+  walk_mbrtowc<kClassify>(s, latin());
+}
 
 }  // namespace
 
-BENCHMARK(eucjp_zunt)->Name("cursor_walk_eucjp_1mib:zunt");
-BENCHMARK(eucjp_public)->Name("cursor_walk_eucjp_1mib:limfwdx");
-BENCHMARK(eucjp_mbrtowc)->Name("cursor_walk_eucjp_1mib:mbrtowc");
-BENCHMARK(latin_zunt)->Name("cursor_walk_latin_1mib:zunt");
-BENCHMARK(latin_public)->Name("cursor_walk_latin_1mib:limfwdx");
-BENCHMARK(latin_mbrtowc)->Name("cursor_walk_latin_1mib:mbrtowc");
-BENCHMARK(eucjp_class_zunt)->Name("cursor_classify_eucjp_1mib:zunt");
-BENCHMARK(eucjp_class_public)->Name("cursor_classify_eucjp_1mib:limfwdx");
-BENCHMARK(eucjp_class_mbrtowc)->Name("cursor_classify_eucjp_1mib:mbrtowc");
-BENCHMARK(latin_class_zunt)->Name("cursor_classify_latin_1mib:zunt");
-BENCHMARK(latin_class_public)->Name("cursor_classify_latin_1mib:limfwdx");
-BENCHMARK(latin_class_mbrtowc)->Name("cursor_classify_latin_1mib:mbrtowc");
+BENCHMARK(eucjp_walk<false, Path::exported>)->Name("cursor_walk_eucjp_1mib:zunt");
+BENCHMARK(eucjp_walk<false, Path::header>)->Name("cursor_walk_eucjp_1mib:lim_next");
+BENCHMARK(eucjp_walk<false, Path::core>)->Name("cursor_walk_eucjp_1mib:inline_core");
+BENCHMARK(eucjp_mbrtowc<false>)->Name("cursor_walk_eucjp_1mib:mbrtowc");
+BENCHMARK(latin_walk<false, Path::exported>)->Name("cursor_walk_latin_1mib:zunt");
+BENCHMARK(latin_walk<false, Path::header>)->Name("cursor_walk_latin_1mib:lim_next");
+BENCHMARK(latin_walk<false, Path::core>)->Name("cursor_walk_latin_1mib:inline_core");
+BENCHMARK(latin_mbrtowc<false>)->Name("cursor_walk_latin_1mib:mbrtowc");
+BENCHMARK(eucjp_walk<true, Path::exported>)->Name("cursor_classify_eucjp_1mib:zunt");
+BENCHMARK(eucjp_walk<true, Path::header>)->Name("cursor_classify_eucjp_1mib:lim_next");
+BENCHMARK(eucjp_walk<true, Path::core>)->Name("cursor_classify_eucjp_1mib:inline_core");
+BENCHMARK(eucjp_mbrtowc<true>)->Name("cursor_classify_eucjp_1mib:mbrtowc");
+BENCHMARK(latin_walk<true, Path::exported>)->Name("cursor_classify_latin_1mib:zunt");
+BENCHMARK(latin_walk<true, Path::header>)->Name("cursor_classify_latin_1mib:lim_next");
+BENCHMARK(latin_walk<true, Path::core>)->Name("cursor_classify_latin_1mib:inline_core");
+BENCHMARK(latin_mbrtowc<true>)->Name("cursor_classify_latin_1mib:mbrtowc");

@@ -1,5 +1,8 @@
 // Number arithmetic and conversions beside GCC's decimal128 and GMP mpf (128 bits), over the
 // same few thousand operands of 30 to 40 significant digits in every implementation.
+// The conversions from and to double do different work in mpf: mpf_set_d and mpf_get_d copy
+// the binary bits, while lnmren and lnmnur round to decimal digits (as decimal128 does). The
+// row names say so, and their "~" tells bench/run to print no ratio for the mpf rows.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -138,7 +141,7 @@ void zunt_from_double(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(zunt_from_double)->Name("num_from_double:zunt");
+BENCHMARK(zunt_from_double)->Name("num_from_double:zunt_rounds_digits");
 
 void zunt_to_double(benchmark::State& state) {
   const auto& a = set_a();
@@ -150,7 +153,7 @@ void zunt_to_double(benchmark::State& state) {
     benchmark::DoNotOptimize(d);
   }
 }
-BENCHMARK(zunt_to_double)->Name("num_to_double:zunt");
+BENCHMARK(zunt_to_double)->Name("num_to_double:zunt_rounds_digits");
 
 #if ZUNT_HAVE_DEC128
 template <int Op>
@@ -248,7 +251,7 @@ void mpf_from_double(benchmark::State& state) {
   }
   mpf_clear(r);
 }
-BENCHMARK(mpf_from_double)->Name("num_from_double:mpf");
+BENCHMARK(mpf_from_double)->Name("num_from_double:mpf_copies_bits~");
 
 void mpf_to_double(benchmark::State& state) {
   static MpfSet a(set_a());
@@ -258,7 +261,7 @@ void mpf_to_double(benchmark::State& state) {
     benchmark::DoNotOptimize(d);
   }
 }
-BENCHMARK(mpf_to_double)->Name("num_to_double:mpf");
+BENCHMARK(mpf_to_double)->Name("num_to_double:mpf_copies_bits~");
 #endif
 
 }  // namespace

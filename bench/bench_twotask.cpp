@@ -17,22 +17,16 @@
 
 #include "echo.h"
 #include "osn_internal.h"
+#include "runtime_dir.h"
 
 namespace {
 
 // One private session for the whole run: runtime directory and server.
 struct BenchSession {
-  std::string dir;
+  zunt_support::PrivateRuntimeDir run{"zunt-bench"};
   BenchSession() {
-    char tmpl[] = "/tmp/zunt-bench-XXXXXX";
-    if (mkdtemp(tmpl) != nullptr) dir = tmpl;
-    setenv("ZUNT_RUNTIME_DIR", dir.c_str(), 1);
     setenv("VELMOR71_LINGER_MS", "1000", 1);
     zunt::osn::library_attach();
-  }
-  ~BenchSession() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 BenchSession& session() {
@@ -48,7 +42,8 @@ struct Link {
     session();
     std::string text = "bench," + std::to_string(buffer);
     uint32_t max = 0;
-    ok = osn2tt(text.data(), static_cast<uint32_t>(text.size()), 0, OSN_FLAG_CLIENT, &ops, &ctx, &max, nullptr, 0, 0) == 0;
+    ok = osn2tt(text.data(), static_cast<uint32_t>(text.size()), 0, OSN_FLAG_CLIENT, &ops, &ctx, &max,
+                nullptr, 0, 0) == 0;
   }
   ~Link() {
     if (ctx != nullptr) osnfds(&ctx, 0);
@@ -63,7 +58,9 @@ struct SocketLink {
   int fd = -1;
   SocketLink() {
     velmor::Header h{velmor::kSocket, 0};
-    if (!control.ok || !control.send(&h, sizeof h) || !control.recv(&h, sizeof h) || h.len == 0 || h.len > 107) return;
+    if (!control.ok || !control.send(&h, sizeof h) || !control.recv(&h, sizeof h) || h.len == 0 ||
+        h.len > 107)
+      return;
     sockaddr_un a{};
     a.sun_family = AF_UNIX;
     if (!control.recv(a.sun_path, h.len)) return;

@@ -1,10 +1,14 @@
 // links: zunt32s_core
 // Text to integer (lmfb24, lmfb2w) on arbitrary text and bases: the count consumed never
 // exceeds the length, re-reading the consumed prefix gives the same result, and for the
-// bases 2 to 36 writing the value back (lmf42b) and reading it again round-trips.
+// bases 2 to 36 writing the value back (lmf42b) and reading it again round-trips. The text
+// is also read as NUL-terminated (length LIM_NULTERM) from a copy of exactly its size, so a
+// walk past the NUL is an overrun the sanitizer reports.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
+#include "zunt/status.h"
 #include "zunt/util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,6 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t again = 0;
     if (lmfb24(text, used, &again, base) != used || again != v) __builtin_trap();
   }
+  auto terminated = std::make_unique<char[]>(len + 1);
+  std::memcpy(terminated.get(), text, len);
+  terminated[len] = '\0';
+  const uint32_t upto_nul = static_cast<uint32_t>(strnlen(terminated.get(), len));
+  int32_t t = 0, u = 0;
+  const uint32_t nul_used = lmfb24(terminated.get(), LIM_NULTERM, &t, base);
+  if (nul_used > upto_nul || lmfb2w(terminated.get(), LIM_NULTERM, &u, base) != nul_used || u != t)
+    __builtin_trap();
+  int32_t bounded = 0;
+  if (lmfb24(terminated.get(), upto_nul, &bounded, base) != nul_used || bounded != t) __builtin_trap();
   int32_t b = base == 0 ? 10 : base;
   if (b >= 2 && b <= 36) {
     char buf[40];

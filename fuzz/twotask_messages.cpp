@@ -2,6 +2,8 @@
 // Arbitrary message sequences with arbitrary parameters delivered to a connection's window
 // procedure. Each input is a run of 12-byte records (message, wParam, lParam); a wParam of 1
 // stands for the peer's window, so forged protocol messages from the peer are covered too.
+#include <platform/message.h>
+#include <platform/window.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -10,24 +12,16 @@
 #include <filesystem>
 #include <string>
 
-#include <platform/message.h>
 #include "osn_internal.h"
-#include <platform/window.h>
+#include "runtime_dir.h"
 
 namespace {
 
 struct Scene {
-  std::string dir;
+  zunt_support::PrivateRuntimeDir run{"zunt-fuzz"};
   Scene() {
-    char tmpl[] = "/tmp/zunt-fuzz-XXXXXX";
-    if (mkdtemp(tmpl) != nullptr) dir = tmpl;
-    setenv("ZUNT_RUNTIME_DIR", dir.c_str(), 1);
     setenv("_two_task_quantum", "200", 1);
     zunt::osn::library_attach();
-  }
-  ~Scene() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 

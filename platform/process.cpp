@@ -1,21 +1,41 @@
-// Detached program start: fork an intermediate child that starts the program with
-// posix_spawnp in a new session and exits at once; the caller reaps only the intermediate,
-// which reports the spawn result and the program's id through a pipe.
-#include <platform/process.h>
-
-#include <platform/window.h>
-
+// Detached program start: fork an intermediate child that starts the program in a new
+// session and exits at once; the caller reaps only the intermediate, which reports the spawn
+// result and the program's id through a pipe. A program named without a directory is taken
+// from the running program's directory when it is there, else looked up on PATH.
 #include <fcntl.h>
+#include <platform/process.h>
+#include <platform/window.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 extern char** environ;
 
 namespace zunt::platform {
+namespace {
+
+// The executable file name in the directory of the running program (/proc/self/exe) into
+// out; false when name holds a directory or no such executable regular file is there.
+bool beside_running_program(const char* name, char* out, size_t size) noexcept {
+  if (std::strchr(name, '/') != nullptr) return false;
+  ssize_t n = readlink("/proc/self/exe", out, size);
+  if (n <= 0 || static_cast<size_t>(n) >= size) return false;
+  size_t dir = static_cast<size_t>(n);
+  while (dir > 0 && out[dir - 1] != '/') --dir;
+  if (dir == 0) return false;
+  const size_t len = std::strlen(name);
+  if (dir + len + 1 > size) return false;
+  std::memcpy(out + dir, name, len + 1);
+  struct stat st {};
+  return ::stat(out, &st) == 0 && S_ISREG(st.st_mode) && ::access(out, X_OK) == 0;
+}
+
+}  // namespace
 
 int start_program(const char* command_line, uint32_t, uint32_t* pid_out) noexcept {
   if (command_line == nullptr) return EINVAL;
@@ -34,6 +54,8 @@ int start_program(const char* command_line, uint32_t, uint32_t* pid_out) noexcep
   }
   if (argc == 0) return EINVAL;
   argv[argc] = nullptr;
+  char beside[PATH_MAX];
+  const bool direct = beside_running_program(argv[0], beside, sizeof beside);
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return errno;
@@ -45,7 +67,7 @@ int start_program(const char* command_line, uint32_t, uint32_t* pid_out) noexcep
     return e;
   }
   if (mid == 0) {
-    // Intermediate child: only async-signal-safe work and posix_spawnp, then _exit.
+    // Intermediate child: only async-signal-safe work and the spawn, then _exit.
     posix_spawn_file_actions_t fa;
     posix_spawnattr_t at;
     int32_t result[2] = {0, 0};
@@ -57,7 +79,8 @@ int start_program(const char* command_line, uint32_t, uint32_t* pid_out) noexcep
       posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
       posix_spawnattr_setflags(&at, POSIX_SPAWN_SETSID);
       pid_t child = 0;
-      result[0] = posix_spawnp(&child, argv[0], &fa, &at, argv, environ);
+      result[0] = direct ? posix_spawn(&child, beside, &fa, &at, argv, environ)
+                         : posix_spawnp(&child, argv[0], &fa, &at, argv, environ);
       result[1] = static_cast<int32_t>(child);
     }
     ssize_t w = write(fds[1], result, sizeof result);
@@ -78,6 +101,8 @@ int start_program(const char* command_line, uint32_t, uint32_t* pid_out) noexcep
   return result[0];
 }
 
-bool program_running(uint32_t pid) noexcept { return detail::process_start(pid) != 0; }
+bool program_running(uint32_t pid) noexcept {
+  return detail::process_start(pid) != 0;
+}
 
 }  // namespace zunt::platform

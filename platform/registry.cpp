@@ -1,9 +1,9 @@
-// Registry value file reader.
+// Registry value file reader, reading through the platform's file operations (ops.h).
+#include <platform/files.h>
+#include <platform/ops.h>
 #include <platform/registry.h>
-
 #include <strings.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,28 +21,60 @@ bool equal_nocase(const char* b, const char* e, const char* s) {
   return std::strlen(s) == n && strncasecmp(b, s, n) == 0;
 }
 
+// The lines of a file, each without its line end. A read may return fewer bytes than asked:
+// the reader reads on until a line is complete.
+class Lines {
+ public:
+  explicit Lines(File f) : f_(f) {}
+  // The next line into line (cap bytes, NUL added): 1, 0 at the end of the file, or -1 for a
+  // line that does not fit, which is skipped.
+  int next(char* line, size_t cap) {
+    size_t n = 0;
+    bool fits = true, any = false;
+    for (;;) {
+      if (pos_ == have_ && !fill()) break;
+      any = true;
+      const char c = buf_[pos_++];
+      if (c == '\n') break;
+      if (n + 1 < cap)
+        line[n++] = c;
+      else
+        fits = false;
+    }
+    line[n] = '\0';
+    if (!any) return 0;
+    return fits ? 1 : -1;
+  }
+
+ private:
+  bool fill() {
+    const int32_t got = file_read(f_, buf_, sizeof buf_);
+    if (got <= 0) return false;
+    have_ = static_cast<size_t>(got);
+    pos_ = 0;
+    return true;
+  }
+  File f_;
+  char buf_[4096];
+  size_t have_ = 0, pos_ = 0;
+};
+
 }  // namespace
 
 int32_t registry_value(const char* key, const char* name, char* out, uint32_t cap) noexcept {
   if (key == nullptr || name == nullptr || out == nullptr) return -1;
   const char* path = std::getenv("ZUNT_REGISTRY");
   if (path == nullptr || *path == '\0') path = "/etc/velmor/registry";
-  FILE* f = std::fopen(path, "re");
-  if (f == nullptr) return -1;
+  File f;  // a host path: opened as it stands, without the product path conversion
+  if (!ops().open(path, FileMode::read_file, &f)) return -1;
+  Lines lines(f);
   int32_t result = -1;
   bool in_key = true;  // lines before the first section belong to every key
   char line[1024];
-  while (std::fgets(line, sizeof line, f) != nullptr) {
+  for (int got; (got = lines.next(line, sizeof line)) != 0;) {
+    if (got < 0) continue;  // longer than the buffer: such a line never matches
     size_t n = std::strlen(line);
-    bool whole = n > 0 && line[n - 1] == '\n';
-    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) --n;
-    if (!whole && !std::feof(f)) {
-      // Longer than the buffer: skip the rest of it; such a line never matches.
-      int c;
-      while ((c = std::fgetc(f)) != EOF && c != '\n') {
-      }
-      continue;
-    }
+    while (n > 0 && line[n - 1] == '\r') --n;
     const char* b = line;
     const char* e = line + n;
     trim(b, e);
@@ -71,7 +103,7 @@ int32_t registry_value(const char* key, const char* name, char* out, uint32_t ca
     }
     break;
   }
-  std::fclose(f);
+  file_close(&f);
   return result;
 }
 

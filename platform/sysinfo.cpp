@@ -1,7 +1,6 @@
 // Version word, tick count and process id.
+#include <platform/ops.h>
 #include <platform/sysinfo.h>
-
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,12 +18,11 @@ uint32_t version() noexcept {
 }
 
 uint32_t tick_count() noexcept {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-  return static_cast<uint32_t>(ms);
+  return static_cast<uint32_t>(ops().monotonic_ms());
 }
 
-uint32_t process_id() noexcept { return static_cast<uint32_t>(getpid()); }
+uint32_t process_id() noexcept {
+  return static_cast<uint32_t>(getpid());
+}
 
 }  // namespace zunt::platform

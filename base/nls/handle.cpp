@@ -4,22 +4,26 @@
 #include <cstring>
 
 #include "nls/nls_internal.h"
+#include "util/ascii.h"
+#include "util/bytes.h"
 #include "zunt/nls.h"
+#include "zunt/status.h"
 #include "zunt/util.h"
 
 namespace zunt::nls {
 namespace {
 
-// A text length of 0xFE00 stands for NUL-terminated text of unknown length.
-constexpr int32_t kNulTerminated = 0xFE00;
+using util::copy_bounded;
+using util::is_space;
+using util::to_lower;
+using util::to_upper;
 
+// The length LIM_NULTERM stands for NUL-terminated text of unknown length.
 int32_t effective_length(const char* text, int32_t length) noexcept {
-  if (text != nullptr && length == kNulTerminated) return static_cast<int32_t>(std::strlen(text));
+  if (text != nullptr && length == static_cast<int32_t>(LIM_NULTERM))
+    return static_cast<int32_t>(std::strlen(text));
   return length;
 }
-
-unsigned char ascii_upper(unsigned char c) noexcept { return c >= 'a' && c <= 'z' ? c - 32 : c; }
-unsigned char ascii_lower(unsigned char c) noexcept { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
 // Whether `name` (exactly `length` bytes) equals the definition name `def` ignoring letter
 // case. The definition name must end exactly there, so a prefix of it does not match.
@@ -27,7 +31,7 @@ bool name_matches(const char* def, const char* name, int32_t length) noexcept {
   if (def == nullptr || std::strlen(def) != static_cast<size_t>(length)) return false;
   const auto d0 = static_cast<unsigned char>(def[0]);
   const auto n0 = static_cast<unsigned char>(name[0]);
-  if (d0 != ascii_upper(n0) && d0 != ascii_lower(n0)) return false;
+  if (d0 != to_upper(n0) && d0 != to_lower(n0)) return false;
   return lmemlcomp(def + 1, name + 1, static_cast<uint32_t>(length - 1)) == 0;
 }
 
@@ -53,18 +57,8 @@ const li_langdef* defaults_of(uint16_t language) noexcept {
   return l != nullptr ? l : liltbn[1];
 }
 
-bool is_white(unsigned char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 const char* find_byte(const char* p, const char* end, char c) noexcept {
-  for (; p < end; ++p)
-    if (*p == c) return p;
-  return nullptr;
-}
-
-void copy_field(char* field, size_t width, const char* text, size_t take) noexcept {
-  std::memset(field, 0, width);
-  if (text == nullptr) return;
-  for (size_t i = 0; i < take && text[i] != '\0'; ++i) field[i] = text[i];
+  return p < end ? static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p))) : nullptr;
 }
 
 void set_flag(li_handle* h, uint32_t bit, bool on) noexcept {
@@ -145,11 +139,11 @@ void liptset(uint16_t territory, li_handle* h) {
     h->numchar_charset = t->terr_text_charset;
   }
   if (!(h->flags & LI_FLAG_FIXED_CURRENCY)) {
-    copy_field(h->currency, sizeof h->currency, t->terr_currency, 10);
+    copy_bounded(h->currency, sizeof h->currency, t->terr_currency, 10);
     h->currency_charset = t->terr_text_charset;
   }
   if (!(h->flags & LI_FLAG_FIXED_DATE_FMT)) {
-    copy_field(h->date_format, sizeof h->date_format, t->terr_date_format, 30);
+    copy_bounded(h->date_format, sizeof h->date_format, t->terr_date_format, 30);
     h->datefmt_charset = t->terr_text_charset;
     h->flags |= LI_FLAG_DATE_FORMAT;
   }
@@ -233,8 +227,8 @@ const char* lipname(const char* text, int32_t length, int32_t component, int32_t
     default:
       return text;
   }
-  while (start < stop && is_white(static_cast<unsigned char>(*start))) ++start;
-  while (stop > start && is_white(static_cast<unsigned char>(stop[-1]))) --stop;
+  while (start < stop && is_space(static_cast<uint8_t>(*start))) ++start;
+  while (stop > start && is_space(static_cast<uint8_t>(stop[-1]))) --stop;
   if (stop == start) return text;
   *out = static_cast<int32_t>(stop - start);
   return start;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "zunt/nls.h"
+#include "zunt/status.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ const char* entry_name(const Def* const* table, int32_t i, NameOf name_of) noexc
 extern "C" {
 
 const char* lihdata(int32_t kind, int32_t* index, int32_t* status) {
-  const bool known = kind == LI_KIND_LANGUAGE || kind == LI_KIND_TERRITORY ||
-                     kind == LI_KIND_CHARSET || kind == LI_KIND_SORT;
-  if (status != nullptr) *status = known ? 0 : 13;
+  const bool known = kind == LI_KIND_LANGUAGE || kind == LI_KIND_TERRITORY || kind == LI_KIND_CHARSET ||
+                     kind == LI_KIND_SORT;
+  if (status != nullptr) *status = known ? LI_STATUS_OK : LI_STATUS_BAD_FORMAT;
   if (index == nullptr) return nullptr;
   if (kind == LI_KIND_LANGUAGE && *index == 0) *index = 1;
   const int32_t i = *index;

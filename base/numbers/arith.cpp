@@ -645,7 +645,8 @@ void multiply_generic(const lnm_number* a, int32_t alen, const lnm_number* b, in
 namespace {
 
 // Bare operands of 2..21 bytes: the form the vector kernels read directly.
-inline bool plain(const lnm_number* p, int32_t len) { return p != nullptr && static_cast<uint32_t>(len - 2) <= 19u; }
+// Unsigned arithmetic: len - 2 would overflow for the most negative lengths.
+inline bool plain(const lnm_number* p, int32_t len) { return p != nullptr && static_cast<uint32_t>(len) - 2u <= 19u; }
 
 // The paths for operands the vector kernels do not take (machine integers, length-prefixed
 // values, zero, infinities, non-canonical bytes, processors without the instructions), kept

@@ -6,12 +6,13 @@
 // the cache is simply this process's, behind one lock so threads can share it. Its entries
 // are ours alone (allocated and freed only below), so they are sound by construction and
 // need no probing of their memory.
+#include <platform/profile.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
-#include <platform/profile.h>
 #include "util/cfgname.h"
 #include "util/sltb.h"
 #include "zunt/util.h"
@@ -20,11 +21,11 @@ namespace zunt::cfg {
 namespace {
 
 struct Entry {
-  Entry* next;      // the next older entry
-  int32_t kind;     // kValue, kNotFound or kFailed
-  uint32_t len;     // value length
-  char* name;       // NUL-terminated, inside this allocation
-  char* value;      // NUL-terminated, inside this allocation (empty unless kValue)
+  Entry* next;   // the next older entry
+  int32_t kind;  // kValue, kNotFound or kFailed
+  uint32_t len;  // value length
+  char* name;    // NUL-terminated, inside this allocation
+  char* value;   // NUL-terminated, inside this allocation (empty unless kValue)
 };
 
 std::mutex cache_lock;
@@ -67,12 +68,13 @@ bool open_file(ConfigFile& cf) noexcept {
     }
   }
   if (named) {
-    // A named file that cannot be opened is no reason to read another one.
-    cf.open = name[0] != '\0' && platform::file_open(name, platform::FileMode::read, &cf.file);
+    // A named file that cannot be opened is no reason to read another one. Only a regular
+    // file is read: a FIFO would block the lookup and a device such as /dev/zero never ends.
+    cf.open = name[0] != '\0' && platform::file_open(name, platform::FileMode::read_file, &cf.file);
   } else {
     char path[platform::kMaxPath];
     cf.open = platform::find_standard(kDefaultFile, path, sizeof path) &&
-              platform::file_open(path, platform::FileMode::read, &cf.file);
+              platform::file_open(path, platform::FileMode::read_file, &cf.file);
   }
   cf.mid_line = false;
   return cf.open;
@@ -147,9 +149,20 @@ uint32_t sltb_readline(char* buf, uint32_t size, platform::File f, uint32_t* len
   *ended = false;
   if (size == 0) return 0;
   buf[0] = '\0';
-  int32_t got = size > 1 ? platform::file_read(f, buf, size - 1) : 0;
-  if (got <= 0) return 0;
-  auto n = static_cast<uint32_t>(got);
+  // A read may return fewer bytes than asked before the end of the file: read on until the
+  // buffer is full, a line ends or the file does, so that a short read never cuts a line in
+  // two (whose second half would then be skipped as the rest of a long line).
+  uint32_t n = 0;
+  while (n + 1 < size) {
+    const int32_t got = platform::file_read(f, buf + n, size - 1 - n);
+    if (got <= 0) break;
+    const auto* piece = buf + n;
+    n += static_cast<uint32_t>(got);
+    if (std::memchr(piece, '\n', static_cast<size_t>(got)) != nullptr ||
+        std::memchr(piece, '\x1A', static_cast<size_t>(got)) != nullptr)
+      break;
+  }
+  if (n == 0) return 0;
   uint32_t text = n, consumed = n;
   for (uint32_t i = 0; i < n; ++i) {
     if (buf[i] == '\n') {
@@ -217,8 +230,7 @@ extern "C" {
 int32_t sltbev(sl_oserr* rec, const char* name, uint32_t namelen, char* out, uint32_t outsize,
                uint32_t flags) {
   if (rec) rec->code = 0;
-  if (name == nullptr || namelen == 0 || out == nullptr || outsize == 0)
-    return fail(rec, SLTB_FAILED, -2);
+  if (name == nullptr || namelen == 0 || out == nullptr || outsize == 0) return fail(rec, SLTB_FAILED, -2);
   if (namelen > SLTB_MAXNAME) return fail(rec, SLTB_TOOLONG, -2);
 
   // The squeezed name is both the first name looked up and the cache key of the answer.
@@ -230,8 +242,8 @@ int32_t sltbev(sl_oserr* rec, const char* name, uint32_t namelen, char* out, uin
   ConfigFile cf;
   char value[kLineBuffer];  // the latest value found
   uint32_t vlen = 0;
-  bool have = false;        // a round found a value
-  bool from_file = false;   // it came from the file, already cleaned
+  bool have = false;       // a round found a value
+  bool from_file = false;  // it came from the file, already cleaned
   uint32_t chained = 0;
   int32_t result;
 
@@ -305,8 +317,7 @@ done:
   return result;
 }
 
-int32_t sltbes(sl_oserr* rec, const char* name, uint32_t namelen, const char* value,
-               uint32_t valuelen) {
+int32_t sltbes(sl_oserr* rec, const char* name, uint32_t namelen, const char* value, uint32_t valuelen) {
   if (rec) rec->code = 0;
   if (name == nullptr || name[0] == '\0' || namelen == 0) return fail(rec, SLTB_FAILED, 0);
   bool consistent = value != nullptr ? (value[0] != '\0' && valuelen > 0) : valuelen == 0;

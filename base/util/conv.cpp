@@ -1,5 +1,6 @@
 // Integer and text conversions: integers to text in any base from 2 to 36, fixed-width
 // hexadecimal, text to integers, and floating values in exponent notation.
+#include <cstdint>
 #include <cstdio>
 
 #include "util/ascii.h"
@@ -31,15 +32,19 @@ uint32_t int_to_text(char* dst, int32_t value, int32_t base) {
   return w;
 }
 
+// The value of a digit or letter (0 to 35); anything else is no digit in any base, however
+// large, so its value lies above every base.
+constexpr uint32_t kNoDigit = UINT32_MAX;
 constexpr uint32_t digit_value(uint8_t c) {
   if (c >= '0' && c <= '9') return uint32_t(c - '0');
   if (is_lower(c)) return uint32_t(c - 'a' + 10);
   if (is_upper(c)) return uint32_t(c - 'A' + 10);
-  return 99;
+  return kNoDigit;
 }
 
-// Reads a NUL as the end of the text as well, so the conventional "unknown length" 0xFE00
-// never reads past the terminator: a NUL is neither white space, a sign nor a digit.
+// Reads a NUL as the end of the text as well, so the conventional "unknown length"
+// LIM_NULTERM never reads past the terminator: a NUL is neither white space, a sign nor a
+// digit.
 uint32_t text_to_int(const char* text, uint32_t len, int32_t* out, int32_t base) {
   const auto* t = reinterpret_cast<const uint8_t*>(text);
   uint32_t i = 0;
@@ -71,9 +76,13 @@ uint32_t text_to_int(const char* text, uint32_t len, int32_t* out, int32_t base)
 
 extern "C" {
 
-uint32_t lmf42b(char* dst, int32_t value, int32_t base) { return int_to_text(dst, value, base); }
+uint32_t lmf42b(char* dst, int32_t value, int32_t base) {
+  return int_to_text(dst, value, base);
+}
 
-uint32_t lmfw2b(char* dst, int32_t value, int32_t base) { return int_to_text(dst, value, base); }
+uint32_t lmfw2b(char* dst, int32_t value, int32_t base) {
+  return int_to_text(dst, value, base);
+}
 
 uint32_t lmf42h(char* dst, uint32_t value, uint32_t n) {
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -1,7 +1,11 @@
 // sltbev and sltbes: arguments, the cache, profile and file sources, chaining, the file
 // line rules and concurrent use.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -133,7 +137,7 @@ TEST_F(Lookup, ProfileComesBeforeFileAndIgnoresCase) {
   setenv("ZT_Mixed", " padded\tvalue \t", 1);
   EXPECT_EQ(lookup("ZT_BOTH").value, "from profile");
   EXPECT_EQ(lookup("ZT_FILE").value, "only file");
-  Result r = lookup("zt_mixed");  // profile keys match ignoring case
+  Result r = lookup("zt_mixed");        // profile keys match ignoring case
   EXPECT_EQ(r.value, "padded value ");  // the profile value is cleaned as well
   EXPECT_EQ(r.rc, 13);
 }
@@ -182,6 +186,33 @@ TEST_F(Lookup, WhereTheFileIsFound) {
   EXPECT_EQ(r.rc, -1);
   EXPECT_EQ(r.rec.code, SLTB_NOTFOUND);
   EXPECT_TRUE(cached("VLM_CONFIG"));
+}
+
+// VLM_CONFIG naming something other than a regular file: a FIFO without a writer (whose
+// open would block) and /dev/zero (which never ends) answer "not found" at once. The lookup
+// runs in a child process so that a regression fails here instead of hanging the run.
+TEST_F(Lookup, OnlyRegularFilesAreRead) {
+  const std::string fifo = (dir_ / "fifo.ini").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& named : {fifo, std::string("/dev/zero")}) {
+    sltb_cache_clear();
+    setenv("VLM_CONFIG", named.c_str(), 1);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const Result r = lookup("ZT_WHERE");
+      _exit(r.rc == -1 && r.rec.code == SLTB_NOTFOUND ? 0 : 1);
+    }
+    int status = -1;
+    for (int i = 0; i < 500 && waitpid(child, &status, WNOHANG) == 0; ++i) usleep(10000);
+    if (waitpid(child, &status, WNOHANG) == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << named << ": the lookup did not return";
+      continue;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << named;
+  }
 }
 
 TEST_F(Lookup, LineRules) {
@@ -267,9 +298,12 @@ TEST_F(Lookup, SetEnvironment) {
     uint32_t valuelen;
     uint32_t code;
   } bad[] = {
-      {nullptr, 3, "v", 1, SLTB_FAILED},  {"", 1, "v", 1, SLTB_FAILED},
-      {"ZT_Q", 0, "v", 1, SLTB_FAILED},   {"ZT_Q", 4, "", 1, SLTB_FAILED},
-      {"ZT_Q", 4, "v", 0, SLTB_FAILED},   {"ZT_Q", 4, nullptr, 2, SLTB_FAILED},
+      {nullptr, 3, "v", 1, SLTB_FAILED},
+      {"", 1, "v", 1, SLTB_FAILED},
+      {"ZT_Q", 0, "v", 1, SLTB_FAILED},
+      {"ZT_Q", 4, "", 1, SLTB_FAILED},
+      {"ZT_Q", 4, "v", 0, SLTB_FAILED},
+      {"ZT_Q", 4, nullptr, 2, SLTB_FAILED},
       {"ZT_Q=X", 6, "v", 1, SLTB_FAILED},  // the environment refuses such a name
       {"ZT_QQQQQQQQQQQQQQQQQQQQQQQQQQQQQ", 32, "v", 1, SLTB_TOOLONG},
   };
@@ -288,8 +322,7 @@ TEST_F(Lookup, SetEnvironment) {
 
 TEST_F(Lookup, ThreadsShareTheCache) {
   write("cwd/VELMOR.INI", "ZT_FILE0=f0\nZT_FILE1=f1\nZT_FILE2=f2\n");
-  for (int i = 0; i < 30; ++i)
-    setenv((numbered("ZT_T", i)).c_str(), (numbered("value", i)).c_str(), 1);
+  for (int i = 0; i < 30; ++i) setenv((numbered("ZT_T", i)).c_str(), (numbered("value", i)).c_str(), 1);
   std::vector<std::thread> threads;
   std::vector<int> wrong(4, 0);
   for (int t = 0; t < 4; ++t)
@@ -316,15 +349,23 @@ namespace {
 using LineReader = zunt::test::ConfigSandbox;
 
 TEST_F(LineReader, PiecesAndEndMarks) {
-  std::string path = write("lines.txt", "a\r\nb\n\r\nc\x1A" "d\r\r\n" + std::string(300, 'L') + "\nlast");
+  std::string path = write("lines.txt",
+                           "a\r\nb\n\r\nc\x1A"
+                           "d\r\r\n" +
+                               std::string(300, 'L') + "\nlast");
   zunt::platform::File f;
   ASSERT_TRUE(zunt::platform::file_open(path.c_str(), zunt::platform::FileMode::read, &f));
   struct {
     const char* text;
     bool ended;
-  } want[] = {{"a\n", true}, {"b\n", true}, {"\n", true}, {"c", true}, {"d\r\n", true},
+  } want[] = {{"a\n", true},
+              {"b\n", true},
+              {"\n", true},
+              {"c", true},
+              {"d\r\n", true},
               {nullptr, false},  // 255 bytes of L
-              {"LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL\n", true}, {"last", false}};
+              {"LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL\n", true},
+              {"last", false}};
   for (auto& w : want) {
     char buf[zunt::cfg::kLineBuffer];
     uint32_t len = 99;

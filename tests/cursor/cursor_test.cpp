@@ -1,6 +1,8 @@
 // The character cursor over the three kinds of character set: opening, stepping, reading,
 // classification, writing and copying, the shift bytes of shift-sensitive text, and the
 // bounds that hold whatever the bytes.
+#include "zunt/cursor.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 
 #include "nlsstr/cursor_inl.h"
 #include "text_support.h"
-#include "zunt/cursor.h"
 #include "zunt/nls.h"
 
 namespace {
@@ -274,14 +275,14 @@ constexpr uint32_t kDigit = DIGIT | XDIGIT | GRAPH | PRINT | ALNUM;
 
 const ClassCase kClasses[] = {
     // Single-byte sets, through the internal code and liclas.
-    {"WE8ISO8859P1", {0xE9}, kLetterLow, 1, 1},                      // é
+    {"WE8ISO8859P1", {0xE9}, kLetterLow, 1, 1},  // é
     {"WE8ISO8859P1", {'A'}, kHexUp, 1, 1},
     {"WE8ISO8859P1", {'7'}, kDigit, 1, 1},
     {"WE8ISO8859P1", {' '}, SPACE | BLANK | PRINT, 1, 1},
     {"WE8ISO8859P1", {'\t'}, SPACE | CNTRL, 1, 1},
     {"WE8ISO8859P1", {','}, PUNCT | GRAPH | PRINT, 1, 1},
-    {"WE8EBCDIC500", {0xF7}, kDigit, 1, 1},                          // EBCDIC "7"
-    {"WE8EBCDIC500", {0x81}, kLetterLow | XDIGIT, 1, 1},             // EBCDIC "a"
+    {"WE8EBCDIC500", {0xF7}, kDigit, 1, 1},               // EBCDIC "7"
+    {"WE8EBCDIC500", {0x81}, kLetterLow | XDIGIT, 1, 1},  // EBCDIC "a"
     // Single-byte characters of multibyte sets, through the attribute words.
     {"JA16EUC", {'a'}, kLetterLow | XDIGIT, 1, 1},
     {"JA16EUC", {'9'}, kDigit, 1, 1},
@@ -289,25 +290,25 @@ const ClassCase kClasses[] = {
     {"JA16EUC", {0x01}, CNTRL, 1, 1},
     {"JA16EUC", {'_'}, PUNCT | GRAPH | PRINT, 1, 1},
     // Multibyte characters, through the class tree.
-    {"JA16SJIS", {0x82, 0x60}, kHexUp, 2, 0},                        // Ａ
-    {"JA16SJIS", {0x82, 0x81}, kLetterLow | XDIGIT, 2, 0},           // ａ
-    {"JA16SJIS", {0x82, 0x4F}, kDigit, 2, 0},                        // ０
-    {"JA16SJIS", {0x81, 0x40}, SPACE | BLANK | PRINT, 2, 0},         // ideographic space
-    {"JA16SJIS", {0x81, 0x51}, PUNCT | GRAPH | PRINT, 2, 0},         // ＿
-    {"JA16SJIS", {0x93, 0xFA}, ALPHA | GRAPH | PRINT | ALNUM, 2, 0}, // 日
-    {"JA16SJIS", {0xB1}, ALPHA | GRAPH | PRINT | ALNUM, 1, 1},       // half-width katakana
-    {"JA16EUC", {0xA3, 0xC1}, kHexUp, 2, 0},                         // Ａ
-    {"JA16EUC", {0x8E, 0xB1}, ALPHA | GRAPH | PRINT | ALNUM, 1, 0},  // half-width katakana
+    {"JA16SJIS", {0x82, 0x60}, kHexUp, 2, 0},                         // Ａ
+    {"JA16SJIS", {0x82, 0x81}, kLetterLow | XDIGIT, 2, 0},            // ａ
+    {"JA16SJIS", {0x82, 0x4F}, kDigit, 2, 0},                         // ０
+    {"JA16SJIS", {0x81, 0x40}, SPACE | BLANK | PRINT, 2, 0},          // ideographic space
+    {"JA16SJIS", {0x81, 0x51}, PUNCT | GRAPH | PRINT, 2, 0},          // ＿
+    {"JA16SJIS", {0x93, 0xFA}, ALPHA | GRAPH | PRINT | ALNUM, 2, 0},  // 日
+    {"JA16SJIS", {0xB1}, ALPHA | GRAPH | PRINT | ALNUM, 1, 1},        // half-width katakana
+    {"JA16EUC", {0xA3, 0xC1}, kHexUp, 2, 0},                          // Ａ
+    {"JA16EUC", {0x8E, 0xB1}, ALPHA | GRAPH | PRINT | ALNUM, 1, 0},   // half-width katakana
     {"JA16EUC", {0xA1, 0xA1}, SPACE | BLANK | PRINT, 2, 0},
     {"ZHT32EUC", {0x8E, 0xA2, 0xA1, 0xA1}, ALPHA | GRAPH | PRINT | ALNUM, 2, 0},
     {"ZHT32EUC", {0xC4, 0xA1}, ALPHA | GRAPH | PRINT | ALNUM, 2, 0},
-    {"ZHT32EUC", {0xA4, 0xDB}, kLetterLow | XDIGIT, 2, 0},          // ａ
+    {"ZHT32EUC", {0xA4, 0xDB}, kLetterLow | XDIGIT, 2, 0},  // ａ
     {"ZHT16BIG5", {0xA4, 0x40}, ALPHA | GRAPH | PRINT | ALNUM, 2, 0},
-    {"ZHT16BIG5", {0xA2, 0xCF}, kHexUp, 2, 0},                       // Ａ
-    {"KO16KSC5601", {0xA3, 0xB1}, kDigit, 2, 0},                     // １
-    {"JA16DBCS", {SO, 0x42, 0xC1}, kHexUp, 2, 0},                    // Ａ in double-byte mode
+    {"ZHT16BIG5", {0xA2, 0xCF}, kHexUp, 2, 0},     // Ａ
+    {"KO16KSC5601", {0xA3, 0xB1}, kDigit, 2, 0},   // １
+    {"JA16DBCS", {SO, 0x42, 0xC1}, kHexUp, 2, 0},  // Ａ in double-byte mode
     {"JA16DBCS", {SO, 0x40, 0x40}, SPACE | BLANK | PRINT, 2, 0},
-    {"JA16DBCS", {0xC1}, kHexUp, 1, 1},                              // EBCDIC "A"
+    {"JA16DBCS", {0xC1}, kHexUp, 1, 1},  // EBCDIC "A"
     // Undefined codes have no class but are still one character.
     {"JA16SJIS", {0x85, 0x40}, 0, 1, 0},
 };
@@ -387,20 +388,20 @@ struct EqCase {
 };
 
 const EqCase kEq[] = {
-    {"JA16SJIS", {0x82, 0x60}, 'A', true, true},    // full-width A
+    {"JA16SJIS", {0x82, 0x60}, 'A', true, true},  // full-width A
     {"JA16SJIS", {0x82, 0x60}, 'B', false, false},
-    {"JA16SJIS", {0x81, 0x51}, '_', true, true},    // full-width low line
-    {"JA16SJIS", {0x81, 0x40}, ' ', true, true},    // ideographic space
-    {"JA16SJIS", {'A'}, 'A', true, false},          // a table is present: limctex compares
-                                                    // the single byte with the wide form
-    {"JA16SJIS", {0x0A}, 0x0A, true, true},         // outside the table's range: the byte
-    {"JA16SJIS", {0x7F}, 0x7F, true, true},         // in range without a full-width form
+    {"JA16SJIS", {0x81, 0x51}, '_', true, true},  // full-width low line
+    {"JA16SJIS", {0x81, 0x40}, ' ', true, true},  // ideographic space
+    {"JA16SJIS", {'A'}, 'A', true, false},        // a table is present: limctex compares
+                                                  // the single byte with the wide form
+    {"JA16SJIS", {0x0A}, 0x0A, true, true},       // outside the table's range: the byte
+    {"JA16SJIS", {0x7F}, 0x7F, true, true},       // in range without a full-width form
     {"JA16SJIS", {0x00}, 0x7F, false, false},
     {"JA16EUC", {0xA3, 0xC1}, 'A', true, true},
     {"ZHT16BIG5", {0xA2, 0xCF}, 'A', true, true},
     {"JA16DBCS", {SO, 0x42, 0xC1}, 0xC1, true, true},  // EBCDIC "A" and its full-width form
     {"JA16DBCS", {SO, 0x42, 0xC1}, 0xC2, false, false},
-    {"WE8ISO8859P1", {'A'}, 'A', true, true},       // no table in a single-byte set
+    {"WE8ISO8859P1", {'A'}, 'A', true, true},  // no table in a single-byte set
     {"WE8ISO8859P1", {'A'}, 'a', false, false},
 };
 
@@ -426,19 +427,19 @@ TEST(CursorWrite, ShiftBytesWhereNeeded) {
   std::memset(out, 0xAA, sizeof out);
   lim_cursor c;
   EXPECT_EQ(limopen(out, sizeof out, &c, &h, 1), 0);
-  EXPECT_EQ(limpuc(&c, 0xC1), 1u);          // single-byte mode: no shift byte
-  EXPECT_EQ(liwc2mx(0x4562, &c), 3u);       // SO first
-  EXPECT_EQ(liwc2mx(0x4566, &c), 2u);       // already in double-byte mode
-  EXPECT_EQ(limpuc(&c, 0xC2), 2u);          // SI first
-  EXPECT_EQ(liwc2mx(0xC3, &c), 1u);         // a code below 256 in single-byte mode
+  EXPECT_EQ(limpuc(&c, 0xC1), 1u);     // single-byte mode: no shift byte
+  EXPECT_EQ(liwc2mx(0x4562, &c), 3u);  // SO first
+  EXPECT_EQ(liwc2mx(0x4566, &c), 2u);  // already in double-byte mode
+  EXPECT_EQ(limpuc(&c, 0xC2), 2u);     // SI first
+  EXPECT_EQ(liwc2mx(0xC3, &c), 1u);    // a code below 256 in single-byte mode
   EXPECT_EQ(liwc2mx(0x4281, &c), 3u);
-  EXPECT_EQ(liwc2mx(0xC4, &c), 2u);         // SI, then the byte
-  EXPECT_EQ(limwclose(&c), 0u);             // single-byte mode: nothing to close
+  EXPECT_EQ(liwc2mx(0xC4, &c), 2u);  // SI, then the byte
+  EXPECT_EQ(limwclose(&c), 0u);      // single-byte mode: nothing to close
   EXPECT_EQ(liwc2mx(0x4040, &c), 3u);
-  EXPECT_EQ(limwterm(&c), 2u);              // SI and NUL
+  EXPECT_EQ(limwterm(&c), 2u);  // SI and NUL
   EXPECT_EQ(c.shifted, 0u);
-  const Bytes want = {0xC1, SO, 0x45, 0x62, 0x45, 0x66, SI, 0xC2, 0xC3, SO, 0x42,
-                      0x81, SI, 0xC4, SO, 0x40, 0x40, SI, 0x00};
+  const Bytes want = {0xC1, SO,   0x45, 0x62, 0x45, 0x66, SI,   0xC2, 0xC3, SO,
+                      0x42, 0x81, SI,   0xC4, SO,   0x40, 0x40, SI,   0x00};
   ASSERT_EQ(static_cast<size_t>(c.cur - c.start), want.size());
   EXPECT_EQ(Bytes(out, out + want.size()), want);
   EXPECT_EQ(out[want.size()], 0xAA);
@@ -451,8 +452,7 @@ TEST(CursorWrite, ShiftBytesWhereNeeded) {
     codes.push_back(limc2wx(&r));
     lim_next(&r);
   }
-  EXPECT_EQ(codes, (std::vector<uint32_t>{0xC1, 0x4562, 0x4566, 0xC2, 0xC3, 0x4281, 0xC4,
-                                          0x4040}));
+  EXPECT_EQ(codes, (std::vector<uint32_t>{0xC1, 0x4562, 0x4566, 0xC2, 0xC3, 0x4281, 0xC4, 0x4040}));
   EXPECT_EQ(r.shifted, 0u);
 
   // limwclose in double-byte mode.
@@ -599,8 +599,7 @@ TEST(CursorCopy, ShiftSensitiveTextCharacterByCharacter) {
   }
   EXPECT_EQ(src.cur, in + sizeof in);
   EXPECT_EQ(limwclose(&dst), 1u);
-  EXPECT_EQ(Bytes(out, dst.cur),
-            (Bytes{SO, 0x45, 0x62, 0x45, 0x66, SI, 0xC1, 0xC2, SO, 0x42, 0x81, SI}));
+  EXPECT_EQ(Bytes(out, dst.cur), (Bytes{SO, 0x45, 0x62, 0x45, 0x66, SI, 0xC1, 0xC2, SO, 0x42, 0x81, SI}));
 }
 
 TEST(CursorCopy, NonMovingCopyAndRoom) {
@@ -672,20 +671,35 @@ TEST(CursorReference, DividesIconvTextIntoItsCharacters) {
   // ASCII, kana (full and half width), kanji and hanzi of two-byte and four-byte forms,
   // hangul, full-width forms, Greek, Cyrillic, the ideographic space; each set takes those
   // it has.
-  static const char* const kChars[] = {"A", "z", "9", " ", "~", "\xE6\x97\xA5", "\xE6\x9C\xAC",
-                                       "\xE4\xB8\xAD", "\xE4\xB8\x80", "\xE4\xB9\x82",
-                                       "\xED\x95\x9C", "\xE3\x81\x82", "\xE3\x82\xA2",
-                                       "\xEF\xBD\xB1", "\xEF\xBC\xA1", "\xEF\xBC\x90",
-                                       "\xE3\x80\x80", "\xCE\xB1", "\xD0\x96", "\xEF\xBC\xBF"};
+  static const char* const kChars[] = {"A",
+                                       "z",
+                                       "9",
+                                       " ",
+                                       "~",
+                                       "\xE6\x97\xA5",
+                                       "\xE6\x9C\xAC",
+                                       "\xE4\xB8\xAD",
+                                       "\xE4\xB8\x80",
+                                       "\xE4\xB9\x82",
+                                       "\xED\x95\x9C",
+                                       "\xE3\x81\x82",
+                                       "\xE3\x82\xA2",
+                                       "\xEF\xBD\xB1",
+                                       "\xEF\xBC\xA1",
+                                       "\xEF\xBC\x90",
+                                       "\xE3\x80\x80",
+                                       "\xCE\xB1",
+                                       "\xD0\x96",
+                                       "\xEF\xBC\xBF"};
   struct {
     const char* set;
     const char* encoding;
     bool stateful;
   } const kSets[] = {
-      {"JA16EUC", "EUC-JP", false},      {"JA16SJIS", "SHIFT_JIS", false},
-      {"KO16KSC5601", "EUC-KR", false},  {"ZHS16CGB231280", "GB2312", false},
-      {"ZHT32EUC", "EUC-TW", false},     {"ZHT16BIG5", "BIG5", false},
-      {"JA16DBCS", "IBM939", true},      {"JA16EBCDIC930", "IBM930", true},
+      {"JA16EUC", "EUC-JP", false},     {"JA16SJIS", "SHIFT_JIS", false},
+      {"KO16KSC5601", "EUC-KR", false}, {"ZHS16CGB231280", "GB2312", false},
+      {"ZHT32EUC", "EUC-TW", false},    {"ZHT16BIG5", "BIG5", false},
+      {"JA16DBCS", "IBM939", true},     {"JA16EBCDIC930", "IBM930", true},
       {"KO16DBCS", "IBM933", true},
   };
   for (const auto& k : kSets) {
@@ -835,6 +849,22 @@ TEST(CursorBounds, NullArguments) {
   EXPECT_EQ(c.len, 0u);
   EXPECT_EQ(lim_next(&c), 1u);
   EXPECT_EQ(limpuc(&c, 'x'), 0u);
+  // Repositioned over real text, a cursor without a handle still has no classes: each
+  // classification is 0, and the walk goes byte by byte.
+  uint8_t abc[] = {'a', '1', ' '};
+  ASSERT_EQ(limopen(abc, 3, &c, nullptr, 0), 0);
+  limral(&c, abc, 3, 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(limalpx(&c), 0u);
+    EXPECT_EQ(limdigx(&c), 0u);
+    EXPECT_EQ(limspax(&c), 0u);
+    EXPECT_EQ(lim_isalpha(&c), 0u);
+    EXPECT_EQ(lim_isdigit(&c), 0u);
+    EXPECT_EQ(limctv(&c), 0u);
+    EXPECT_EQ(limc2wx(&c), abc[i]);
+    EXPECT_EQ(limfwdx(&c), 1u);
+  }
+  EXPECT_EQ(limalpx(&c), 0u);  // at the end
   EXPECT_EQ(limopen(t, 2, nullptr, &h, 0), 0);
   EXPECT_EQ(limfwdx(nullptr), 0u);
   EXPECT_EQ(limc2wx(nullptr), 0u);

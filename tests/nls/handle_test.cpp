@@ -7,11 +7,11 @@
 
 #include "nls_testing.h"
 #include "zunt/nls.h"
+#include "zunt/status.h"
 
 namespace {
 
 using nls_testing::cs;
-
 
 // A handle built the way the builders do: cleared, then language, territory and set.
 li_handle build(const char* lang, const char* terr = "", const char* set = "") {
@@ -25,7 +25,9 @@ li_handle build(const char* lang, const char* terr = "", const char* set = "") {
   return h;
 }
 
-const li_csdef* current(const li_handle& h) { return LI_HANDLE_CSDEF(&h); }
+const li_csdef* current(const li_handle& h) {
+  return LI_HANDLE_CSDEF(&h);
+}
 
 TEST(NlsLookup, NamesMatchWholeIgnoringCase) {
   struct Row {
@@ -38,18 +40,18 @@ TEST(NlsLookup, NamesMatchWholeIgnoringCase) {
   };
   const Row rows[] = {
       {'l', "american", -1, 0, "AMERICAN", 0},
-      {'l', "AMERICA", -1, 0, "AMERICAN", 1},      // a prefix is not a match
-      {'l', "AMERICANS", -1, 0, "AMERICAN", 1},    // nor a longer name
+      {'l', "AMERICA", -1, 0, "AMERICAN", 1},    // a prefix is not a match
+      {'l', "AMERICANS", -1, 0, "AMERICAN", 1},  // nor a longer name
       {'l', "gErMaN", -1, 0, "GERMAN", 0},
       {'l', "german_germany", 6, 0, "GERMAN", 0},  // only `length` bytes count
       {'l', "Canadian French", -1, 0, "CANADIAN FRENCH", 0},
       {'l', "", 0, 0, "AMERICAN", 1},
       {'l', "x", 1, 0, "AMERICAN", 1},
-      {'l', "traditional chinese", 0xFE00, 0, "TRADITIONAL CHINESE", 0},  // NUL-terminated
+      {'l', "traditional chinese", LIM_NULTERM, 0, "TRADITIONAL CHINESE", 0},  // NUL-terminated
       {'t', "the netherlands", -1, 1, "THE NETHERLANDS", 0},
-      {'t', "NOWHERE", -1, 2, "GERMANY", 1},        // default: the language's territory
+      {'t', "NOWHERE", -1, 2, "GERMANY", 1},  // default: the language's territory
       {'t', "", 0, 24, "UNITED ARAB EMIRATES", 1},
-      {'t', "", 0, 99, "AMERICA", 1},               // unknown language: AMERICAN's defaults
+      {'t', "", 0, 99, "AMERICA", 1},  // unknown language: AMERICAN's defaults
       {'c', "we8iso8859p1", -1, 1, "WE8ISO8859P1", 0},
       {'c', "ZHT32CNS1164386", -1, 1, "ZHT32CNS1164386", 0},
       {'c', "WE8", -1, 13, "EL8ISO8859P7", 1},
@@ -62,10 +64,18 @@ TEST(NlsLookup, NamesMatchWholeIgnoringCase) {
     int32_t nf = -7;
     const char* got = nullptr;
     switch (r.kind) {
-      case 'l': got = liltbn[liplget(r.name, len, &nf)]->lang_name; break;
-      case 't': got = littbn[liptget(r.name, len, r.language, &nf)]->terr_name; break;
-      case 'c': got = lictbn[lipcget(r.name, len, r.language, &nf)]->cs_name; break;
-      default: got = listab[lipsget(r.name, len, r.language, &nf)]->sort_name; break;
+      case 'l':
+        got = liltbn[liplget(r.name, len, &nf)]->lang_name;
+        break;
+      case 't':
+        got = littbn[liptget(r.name, len, r.language, &nf)]->terr_name;
+        break;
+      case 'c':
+        got = lictbn[lipcget(r.name, len, r.language, &nf)]->cs_name;
+        break;
+      default:
+        got = listab[lipsget(r.name, len, r.language, &nf)]->sort_name;
+        break;
     }
     EXPECT_STREQ(got, r.expect) << r.kind << " " << r.name;
     EXPECT_EQ(nf, r.not_found) << r.kind << " " << r.name;
@@ -167,8 +177,8 @@ TEST(NlsHandle, FixedValuesSurviveChanges) {
   EXPECT_EQ(h.flags & LI_FLAG_DATE_AMERICAN, 0u);
 
   li_handle t = build("FRENCH");
-  t.flags |= LI_FLAG_FIXED_ISO_TERR | LI_FLAG_FIXED_NUMCHARS | LI_FLAG_FIXED_CURRENCY |
-             LI_FLAG_FIXED_DATE_FMT;
+  t.flags |=
+      LI_FLAG_FIXED_ISO_TERR | LI_FLAG_FIXED_NUMCHARS | LI_FLAG_FIXED_CURRENCY | LI_FLAG_FIXED_DATE_FMT;
   const li_handle before = t;
   liptset(0, &t);
   EXPECT_EQ(t.territory, 0);

@@ -1,7 +1,6 @@
 // Checks of the multibyte character-set data against the encodings: attribute tables by
 // byte range, the class tree and case deltas against glibc iconv, and the wide forms.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <clocale>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "cs_test_util.h"
+#include "text_support.h"
 #include "zunt/nlscs.h"
 
 namespace {
@@ -29,28 +29,11 @@ uint16_t leaf_of_code(const li_csdef* cs, uint32_t code, unsigned nbytes) {
   return leaf_word(cs, b);
 }
 
-// One iconv decoder; decode() gives the single Unicode scalar of a byte string, or -1.
-class Decoder {
+// One iconv decoder to Unicode scalars (the shared reference converter).
+class Decoder : public zunt_support::IconvConverter {
  public:
-  explicit Decoder(const char* name) : cd_(iconv_open("UTF-32BE", name)) {}
-  ~Decoder() {
-    if (ok()) iconv_close(cd_);
-  }
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  long decode(const std::string& in) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char out[16];
-    char* ip = const_cast<char*>(in.data());
-    char* op = out;
-    size_t il = in.size(), ol = sizeof out;
-    if (iconv(cd_, &ip, &il, &op, &ol) == size_t(-1) || il != 0) return -1;
-    if (sizeof out - ol != 4) return -1;
-    auto* u = reinterpret_cast<unsigned char*>(out);
-    return long(u[0]) << 24 | long(u[1]) << 16 | long(u[2]) << 8 | u[3];
-  }
-
- private:
-  iconv_t cd_;
+  explicit Decoder(const char* name) : IconvConverter(name, "UTF-32BE") {}
+  long decode(const std::string& in) { return scalar(in); }
 };
 
 std::string bytes_of(uint32_t code, unsigned n, bool host) {
@@ -290,8 +273,8 @@ TEST(Multibyte, WideForms) {
     const char* iconv_name;
     bool host;
   } references[] = {{"JA16EUC", "EUC-JP", false},     {"JA16SJIS", "IBM943", false},
-                 {"KO16KSC5601", "EUC-KR", false}, {"ZHS16CGB231280", "EUC-CN", false},
-                 {"JA16DBCS", "IBM939", true},     {"KO16DBCS", "IBM933", true}};
+                    {"KO16KSC5601", "EUC-KR", false}, {"ZHS16CGB231280", "EUC-CN", false},
+                    {"JA16DBCS", "IBM939", true},     {"KO16DBCS", "IBM933", true}};
   for (const auto& o : references) {
     const li_csdef* cs = by_name(o.set);
     Decoder dec(o.iconv_name);

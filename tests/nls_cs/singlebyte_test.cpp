@@ -2,7 +2,6 @@
 // page maps to the page's character through the internal code and back, and the case maps
 // agree with the classes.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <clocale>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "cs_test_util.h"
+#include "text_support.h"
 #include "zunt/nlscs.h"
 
 namespace {
@@ -39,20 +39,12 @@ const std::map<unsigned, long>& code_unicode() {
   return m;
 }
 
+// The Unicode scalar iconv reads byte b of the set as; -1 when it has none, -2 when iconv
+// does not know the set.
 long iconv_byte(const char* name, unsigned b) {
-  iconv_t cd = iconv_open("UTF-32BE", name);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return -2;
-  char in = char(b), out[8];
-  char* ip = &in;
-  char* op = out;
-  size_t il = 1, ol = sizeof out;
-  long u = -1;
-  if (iconv(cd, &ip, &il, &op, &ol) != size_t(-1) && sizeof out - ol == 4) {
-    auto* p = reinterpret_cast<unsigned char*>(out);
-    u = long(p[0]) << 24 | long(p[1]) << 16 | long(p[2]) << 8 | p[3];
-  }
-  iconv_close(cd);
-  return u;
+  zunt_support::IconvConverter dec(name, "UTF-32BE");
+  if (!dec.ok()) return -2;
+  return dec.scalar(std::string(1, char(b)));
 }
 
 struct Reference {

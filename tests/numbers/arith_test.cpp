@@ -1,8 +1,8 @@
 // Arithmetic: the rounding rules, the truncating window of addition, the discarded partial
 // products of multiplication, division's trial divisor, infinities and zero, and the word
 // form.
-#include "numbers/number_internal.h"
 #include "num_test_util.h"
+#include "numbers/number_internal.h"
 
 using namespace numtest;
 
@@ -36,7 +36,9 @@ Num div(const Num& a, const Num& b) {
   lnmdiv(a.p(), a.n(), b.p(), b.n(), out, &n);
   return from_bare(out, n);
 }
-std::vector<int> rep(int digit, int count) { return std::vector<int>(static_cast<size_t>(count), digit); }
+std::vector<int> rep(int digit, int count) {
+  return std::vector<int>(static_cast<size_t>(count), digit);
+}
 
 TEST(NumberArith, AddAndSubtract) {
   Num nines = digits(rep(99, 20), 0);
@@ -64,7 +66,8 @@ TEST(NumberArith, AddAndSubtract) {
       // Cancelled leading digits cost no precision.
       {digits({12, 34, 56, 78, 90, 12, 34, 56, 78, 90, 12, 34, 56, 78, 90, 12, 34, 56, 78, 91}, 3),
        digits({12, 34, 56, 78, 90, 12, 34, 56, 78, 90, 12, 34, 56, 78, 90, 12, 34, 56, 78, 90}, 3),
-       digits({24, 69, 13, 57, 80, 24, 69, 13, 57, 80, 24, 69, 13, 57, 80, 24, 69, 13, 57, 81}, 3), dec("1e-32")},
+       digits({24, 69, 13, 57, 80, 24, 69, 13, 57, 80, 24, 69, 13, 57, 80, 24, 69, 13, 57, 81}, 3),
+       dec("1e-32")},
       // The smaller operand is cut to the window before subtracting: 1 - (0.0001 + 60e-42)
       // gives 0.9999, not 0.99989999...
       {dec("1"), digits(tail, -2), dec("1.0001"), dec("0.9999")},
@@ -88,13 +91,10 @@ TEST(NumberArith, AddOverflowAndInfinities) {
   struct Case {
     Num a, b, sum, diff;
   } cases[] = {
-      {kPosInf, dec("5"), kPosInf, kPosInf},
-      {kNegInf, dec("5"), kNegInf, kNegInf},
-      {dec("5"), kPosInf, kPosInf, kNegInf},
-      {dec("5"), kNegInf, kNegInf, kPosInf},
+      {kPosInf, dec("5"), kPosInf, kPosInf}, {kNegInf, dec("5"), kNegInf, kNegInf},
+      {dec("5"), kPosInf, kPosInf, kNegInf}, {dec("5"), kNegInf, kNegInf, kPosInf},
       {kPosInf, kPosInf, kPosInf, kPosInf},  // the first operand's infinity wins
-      {kPosInf, kNegInf, kPosInf, kPosInf},
-      {kNegInf, kPosInf, kNegInf, kNegInf},
+      {kPosInf, kNegInf, kPosInf, kPosInf},  {kNegInf, kPosInf, kNegInf, kNegInf},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(add(c.a, c.b), c.sum) << c.a << " + " << c.b;
@@ -124,7 +124,7 @@ TEST(NumberArith, Multiply) {
       {kNegInf, kZero, kZero},
       {kPosInf, kNegInf, kNegInf},
       {kNegInf, digits({1}, -65), kNegInf},
-      {digits({1}, -30), digits({1}, -36), kZero},      // exponent below -65
+      {digits({1}, -30), digits({1}, -36), kZero},  // exponent below -65
       {digits({10}, -30), digits({10}, -35), digits({1}, -64)},
       {digits(a, 0), digits(b, 0), digits(p, 0)},
       {digits(a, 0), digits(b51, 0), digits(p51, 0)},
@@ -191,6 +191,30 @@ TEST(NumberArith, MachineIntegerOperands) {
   EXPECT_EQ(from_prefixed(b), dec("16"));
 }
 
+// The most negative lengths: machine integers INT_MIN and INT_MIN + 1, and bare operands
+// whose negative length reads as zero, without a signed overflow on the way.
+TEST(NumberArith, MostNegativeLengths) {
+  const int32_t lo = INT32_MIN, lo1 = INT32_MIN + 1;
+  uint8_t out[22];
+  lnmqaos(nullptr, lo, nullptr, lo1, out, nullptr, 0);
+  EXPECT_EQ(from_prefixed(out), dec("-4294967295"));
+  lnmqaos(nullptr, lo, nullptr, lo1, out, nullptr, 1);
+  EXPECT_EQ(from_prefixed(out), dec("-1"));
+  lnmdiv(nullptr, lo, nullptr, lo1, out, nullptr);
+  EXPECT_EQ(from_prefixed(out), div(dec("-2147483648"), dec("-2147483647")));
+  const Num x = dec("12.5");
+  for (int32_t len : {lo, lo1}) {
+    lnmqaos(x.p(), len, x.p(), x.n(), out, nullptr, 0);
+    EXPECT_EQ(from_prefixed(out), x) << len;
+    lnmqaos(x.p(), x.n(), x.p(), len, out, nullptr, 1);
+    EXPECT_EQ(from_prefixed(out), x) << len;
+    lnmdiv(x.p(), len, x.p(), x.n(), out, nullptr);
+    EXPECT_EQ(from_prefixed(out), kZero) << len;
+    lnmdiv(x.p(), x.n(), x.p(), len, out, nullptr);
+    EXPECT_EQ(from_prefixed(out), div(x, kZero)) << len;
+  }
+}
+
 TEST(NumberArith, WordForm) {
   int32_t w[22];
   int32_t e;
@@ -232,9 +256,13 @@ TEST(NumberArith, WordForm) {
       {{0, 0, 12, 50, 0}, 2, 1, dec("12.5")},
       {{0, 0, 0}, 3, 1, kZero},
       {{0, 1}, -65, 1, kZero},  // the leading zero takes it below the smallest exponent
-      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 50}, 0, 1,
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 50},
+       0,
+       1,
        digits({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 0)},
-      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 51}, 0, 0,
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 51},
+       0,
+       0,
        digits({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21}, 0, true)},
       {std::vector<int32_t>(21, 99), 0, 1, dec("100")},
       {std::vector<int32_t>(21, 99), 62, 1, kPosInf},
@@ -313,8 +341,9 @@ void expect_quotient_matches(const Num& a, const Num& b) {
 }
 
 // The word-at-a-time addition, the digit-pair multiplication and the division with deferred
-// subtractions give the same bytes as the word-by-word definitions, on operands built to reach their corners: every length and sign, shifts around the window's end, shared
-// leading digits, runs of 99 and 0 digits, the exponent limits.
+// subtractions give the same bytes as the word-by-word definitions, on operands built to reach their corners:
+// every length and sign, shifts around the window's end, shared leading digits, runs of 99 and 0 digits, the
+// exponent limits.
 TEST(NumberArith, FastPathsMatchDigitByDigit) {
   uint64_t s = 0x243F6A8885A308D3ull;
   auto rnd = [&](int n) {

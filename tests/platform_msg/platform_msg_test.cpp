@@ -1,8 +1,15 @@
 // The platform layer on its own, with platform_peer as the second process.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <platform/message.h>
+#include <platform/process.h>
+#include <platform/registry.h>
+#include <platform/rundir.h>
+#include <platform/shm.h>
+#include <platform/sysinfo.h>
+#include <platform/window.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,13 +26,7 @@
 #include <string>
 #include <thread>
 
-#include <platform/message.h>
-#include <platform/process.h>
-#include <platform/registry.h>
-#include <platform/rundir.h>
-#include <platform/shm.h>
-#include <platform/sysinfo.h>
-#include <platform/window.h>
+#include "runtime_dir.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ int32_t record_proc(uint32_t hwnd, uint32_t msg, uint32_t wparam, uint32_t lpara
   return def_window_proc(hwnd, msg, wparam, lparam);
 }
 
-std::string peer_path() { return std::string(ZUNT_BINARY_DIR) + "/bin/platform_peer"; }
+std::string peer_path() {
+  return std::string(ZUNT_BINARY_DIR) + "/bin/platform_peer";
+}
 
 // A platform_peer process whose standard output we read.
 struct Peer {
@@ -89,18 +92,15 @@ int run_peer(const std::string& args) {
 
 class Platform : public ::testing::Test {
  protected:
+  std::unique_ptr<zunt_support::PrivateRuntimeDir> run_;
   fs::path dir_;
   void SetUp() override {
-    char tmpl[] = "/tmp/zunt-pm-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    setenv("ZUNT_RUNTIME_DIR", tmpl, 1);
+    run_ = std::make_unique<zunt_support::PrivateRuntimeDir>("zunt-pm");
+    ASSERT_TRUE(run_->ok());
+    dir_ = run_->path();
     register_class("Rec", record_proc, 8);
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { run_.reset(); }
   bool get_within(Message* m, uint32_t ms) { return get_message_timeout(m, ms); }
 };
 
@@ -265,7 +265,7 @@ TEST_F(Platform, SharedMemoryAcrossProcesses) {
   uint32_t h = 0;
   void* v = nullptr;
   ASSERT_EQ(shm_create(name.c_str(), 4096, &h, &v), 0);
-  struct stat st{};
+  struct stat st {};
   const std::string dev = "/dev/shm/zunt." + std::to_string(geteuid()) + "." + name;
   ASSERT_EQ(stat(dev.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -336,6 +336,18 @@ TEST_F(Platform, ProgramStartOnPath) {
   // The started program is detached (not our child to reap) and ends by itself.
   EXPECT_EQ(waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+}
+
+// A program named without a directory is taken from the running program's directory before
+// PATH: this test program sits beside platform_peer in bin/, which is not on PATH here.
+TEST_F(Platform, ProgramStartBesideTheRunningProgram) {
+  const std::string old = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", "/nonexistent/zunt", 1);
+  uint32_t pid = 0;
+  EXPECT_EQ(start_program("platform_peer sleep", 7, &pid), 0);
+  EXPECT_GT(pid, 0u);
+  EXPECT_EQ(start_program("no-such-program-zunt", 7, nullptr), ENOENT);
+  setenv("PATH", old.c_str(), 1);
 }
 
 TEST_F(Platform, OtherUsersSeeNothing) {

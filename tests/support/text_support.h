@@ -12,26 +12,56 @@
 
 namespace zunt_support {
 
-// Converts `in` from one iconv encoding to another, flushing the converter so that a stateful
-// encoding ends in its initial mode. False when iconv lacks either encoding or cannot convert
-// all of the text; `out` then holds what was converted.
-inline bool iconv_convert(const std::string& in, const char* from, const char* to, std::string* out) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    out->clear();
-    return false;
+// glibc iconv from one encoding to another: the reference converter of the tests and
+// benchmarks, opened once and used for many texts.
+class IconvConverter {
+ public:
+  IconvConverter(const char* from, const char* to) : cd_(iconv_open(to, from)) {}
+  ~IconvConverter() {
+    if (ok()) iconv_close(cd_);
   }
-  std::string buf(in.size() * 4 + 16, '\0');
-  char* ip = const_cast<char*>(in.data());
-  size_t il = in.size();
-  char* op = buf.data();
-  size_t ol = buf.size();
-  const bool ok = iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) &&
-                  iconv(cd, nullptr, nullptr, &op, &ol) != static_cast<size_t>(-1);
-  iconv_close(cd);
-  buf.resize(buf.size() - ol);
-  *out = buf;
-  return ok;
+  IconvConverter(const IconvConverter&) = delete;
+  IconvConverter& operator=(const IconvConverter&) = delete;
+
+  // False when iconv lacks either encoding.
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts `in` from the initial state, flushing at the end so that a stateful encoding
+  // ends in its initial mode. False when the converter is not usable or cannot convert all
+  // of the text; `out` then holds what was converted.
+  bool convert(const std::string& in, std::string* out) {
+    out->clear();
+    if (!ok()) return false;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::string buf(in.size() * 4 + 16, '\0');
+    char* ip = const_cast<char*>(in.data());
+    size_t il = in.size();
+    char* op = buf.data();
+    size_t ol = buf.size();
+    const bool done = iconv(cd_, &ip, &il, &op, &ol) != static_cast<size_t>(-1) &&
+                      iconv(cd_, nullptr, nullptr, &op, &ol) != static_cast<size_t>(-1);
+    buf.resize(buf.size() - ol);
+    *out = buf;
+    return done;
+  }
+
+  // For a converter to UTF-32BE: the one Unicode scalar that `in` decodes to, or -1 when it
+  // does not decode to exactly one.
+  long scalar(const std::string& in) {
+    std::string out;
+    if (!convert(in, &out) || out.size() != 4) return -1;
+    const auto* u = reinterpret_cast<const unsigned char*>(out.data());
+    return long(u[0]) << 24 | long(u[1]) << 16 | long(u[2]) << 8 | u[3];
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// Converts `in` from one iconv encoding to another (see IconvConverter::convert).
+inline bool iconv_convert(const std::string& in, const char* from, const char* to, std::string* out) {
+  IconvConverter c(from, to);
+  return c.convert(in, out);
 }
 
 // A handle for the character set of that name, built as the conversions build their work

@@ -1,6 +1,8 @@
 // Two real processes: this test process is the client (through libmirelink.so) and Velmor71,
 // started on demand from PATH, is the server.
 #include <gtest/gtest.h>
+#include <platform/message.h>
+#include <platform/window.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -14,9 +16,7 @@
 #include <thread>
 
 #include "client.h"
-#include <platform/message.h>
 #include "session.h"
-#include <platform/window.h>
 
 extern char** environ;
 
@@ -89,8 +89,8 @@ TEST_F(Connection, ClientBufferSizeRules) {
     const char* text;
     uint32_t size;
   } rows[] = {
-      {"zunt,100", 4096},   {"zunt,70000", 4096}, {"zunt,255", 4096}, {"zunt,256", 256},
-      {"zunt,65535", 65535}, {"", 4096},          {"a b 8192", 4096}, {"a,  8192", 8192},
+      {"zunt,100", 4096},     {"zunt,70000", 4096}, {"zunt,255", 4096}, {"zunt,256", 256},
+      {"zunt,65535", 65535},  {"", 4096},           {"a b 8192", 4096}, {"a,  8192", 8192},
       {"a\t 300, junk", 300}, {"a,-5000", 4096},
   };
   for (const auto& row : rows) {
@@ -372,7 +372,8 @@ TEST_F(Connection, RoguePostsCannotCrashEitherSide) {
   Client c;
   ASSERT_EQ(c.open(), 0);
   std::vector<std::string> args = {"twotask_fake_client", "rogue", "12345", "3000"};
-  for (uint32_t w : {c.ctx->own_window, c.ctx->peer_window, zunt::platform::find_window("VELMOR7", "VELMOR7")})
+  for (uint32_t w :
+       {c.ctx->own_window, c.ctx->peer_window, zunt::platform::find_window("VELMOR7", "VELMOR7")})
     args.push_back(std::to_string(w));
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -385,7 +386,8 @@ TEST_F(Connection, RoguePostsCannotCrashEitherSide) {
   bool done = false;
   const auto t0 = Clock::now();
   for (int i = 0; !done && Clock::now() - t0 < std::chrono::seconds(30); ++i) {
-    std::vector<unsigned char> d = twotask_test::pattern_bytes(static_cast<size_t>(100 + (i % 40) * 300)), out;
+    std::vector<unsigned char> d = twotask_test::pattern_bytes(static_cast<size_t>(100 + (i % 40) * 300)),
+                               out;
     int32_t r = c.echo(d, &out);
     if (r == 3111) {  // a stray Ctrl-C character may start a break
       ASSERT_EQ(osnfrs(&c.ctx), 0);

@@ -3,15 +3,14 @@
 // by its argument: "connect" (right after the connect request), "hello" (after the server's
 // hello), "attach" (after the attach exchange). It prints its window handle first.
 // "rogue SEED COUNT HWND..." instead posts COUNT random messages to the given windows.
+#include <platform/message.h>
+#include <platform/shm.h>
+#include <platform/window.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <platform/message.h>
-#include <platform/shm.h>
-#include <platform/window.h>
 
 using namespace zunt::platform;
 
@@ -43,7 +42,8 @@ int rogue(int argc, char** argv) {
     uint32_t msg = next() % 4 == 0 ? 1525 + next() % 9 : next() % 2048;
     // Closing or destroying a window is a legitimate request of anyone; leave those out.
     if (msg == 0x0002 || msg == 0x0010 || msg == 0x0012) continue;
-    uint32_t to = static_cast<uint32_t>(std::strtoul(argv[4 + next() % static_cast<uint32_t>(targets)], nullptr, 10));
+    uint32_t to =
+        static_cast<uint32_t>(std::strtoul(argv[4 + next() % static_cast<uint32_t>(targets)], nullptr, 10));
     post_message(to, msg, next(), next());
     if (i % 8 == 0) usleep(1000);
   }

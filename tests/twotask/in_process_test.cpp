@@ -2,6 +2,8 @@
 // callback, here one that retrieves and dispatches one message of the calling thread, while a
 // server thread of the same process serves the connection.
 #include <gtest/gtest.h>
+#include <platform/message.h>
+#include <platform/window.h>
 #include <stdlib.h>
 
 #include <atomic>
@@ -11,9 +13,8 @@
 #include <string>
 #include <thread>
 
-#include <platform/message.h>
 #include "osn_internal.h"
-#include <platform/window.h>
+#include "runtime_dir.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ void serve(std::string text) {
   osn_ops* ops = nullptr;
   osn_context* ctx = nullptr;
   uint32_t max = 0;
-  if (osn2tt(text.c_str(), static_cast<uint32_t>(text.size()), 0, 0, &ops, &ctx, &max, nullptr, 0, 0) != 0) return;
+  if (osn2tt(text.c_str(), static_cast<uint32_t>(text.size()), 0, 0, &ops, &ctx, &max, nullptr, 0, 0) != 0)
+    return;
   uint32_t word = 0;
   if (ops->receive(&ctx, 0, &word, 4) == 0) {
     word += 1;
@@ -54,9 +56,8 @@ int32_t main_proc(uint32_t hwnd, uint32_t msg, uint32_t wparam, uint32_t lparam)
 }
 
 TEST(InProcess, ClientWaitsThroughTheScheduler) {
-  char tmpl[] = "/tmp/zunt-ip-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  setenv("ZUNT_RUNTIME_DIR", tmpl, 1);
+  zunt_support::PrivateRuntimeDir run("zunt-ip");
+  ASSERT_TRUE(run.ok());
   setenv("_two_task_quantum", "200", 1);
   ASSERT_TRUE(osn::library_attach());
   osnschedinit(pump);
@@ -84,8 +85,6 @@ TEST(InProcess, ClientWaitsThroughTheScheduler) {
   g_server.join();
   platform::post_message(g_main, platform::kWmUser, 0, 0);
   owner.join();
-  std::error_code ec;
-  std::filesystem::remove_all(tmpl, ec);
 }
 
 }  // namespace

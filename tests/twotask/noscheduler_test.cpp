@@ -1,13 +1,14 @@
 // Connections that cannot be made in this configuration. This process registers no scheduler
 // callback until the last test, so it runs alone.
 #include <gtest/gtest.h>
+#include <platform/window.h>
 #include <stdlib.h>
 
 #include <cstring>
 #include <filesystem>
 
 #include "osn_internal.h"
-#include <platform/window.h>
+#include "runtime_dir.h"
 
 namespace {
 
@@ -15,24 +16,20 @@ using namespace zunt;
 
 class NoScheduler : public ::testing::Test {
  protected:
-  std::filesystem::path dir_;
+  std::unique_ptr<zunt_support::PrivateRuntimeDir> run_;
   void SetUp() override {
-    char tmpl[] = "/tmp/zunt-ns-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    setenv("ZUNT_RUNTIME_DIR", tmpl, 1);
+    run_ = std::make_unique<zunt_support::PrivateRuntimeDir>("zunt-ns");
+    ASSERT_TRUE(run_->ok());
     setenv("_two_task_quantum", "200", 1);
     ASSERT_TRUE(osn::library_attach());
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void TearDown() override { run_.reset(); }
   int32_t open(const char* text, uint32_t flags) {
     osn_ops* ops = nullptr;
     osn_context* ctx = nullptr;
     uint32_t max = 0;
-    int32_t r = osn2tt(text, static_cast<uint32_t>(std::strlen(text)), 0, flags, &ops, &ctx, &max, nullptr, 0, 0);
+    int32_t r =
+        osn2tt(text, static_cast<uint32_t>(std::strlen(text)), 0, flags, &ops, &ctx, &max, nullptr, 0, 0);
     EXPECT_EQ(ctx, nullptr);
     return r;
   }

@@ -12,8 +12,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
+
+#include "runtime_dir.h"
 
 namespace twotask_test {
 
@@ -27,16 +30,14 @@ inline bool process_running(long pid) {
 
 class Session : public ::testing::Test {
  protected:
+  std::unique_ptr<zunt_support::PrivateRuntimeDir> run_;
   std::filesystem::path dir_;
   std::string old_path_;
 
   void SetUp() override {
-    char tmpl[] = "/tmp/zunt-tt-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    std::filesystem::create_directory(dir_ / "run");
-    std::filesystem::permissions(dir_ / "run", std::filesystem::perms::owner_all);
-    setenv("ZUNT_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    run_ = std::make_unique<zunt_support::PrivateRuntimeDir>("zunt-tt", "run");
+    ASSERT_TRUE(run_->ok());
+    dir_ = run_->base();
     setenv("ZUNT_REGISTRY", (dir_ / "registry").c_str(), 1);
     setenv("VELMOR71_PIDFILE", (dir_ / "server.pid").c_str(), 1);
     setenv("VELMOR71_LINGER_MS", "3000", 1);
@@ -49,8 +50,7 @@ class Session : public ::testing::Test {
   void TearDown() override {
     kill_server();
     setenv("PATH", old_path_.c_str(), 1);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    run_.reset();
   }
 
   long server_pid() const {
@@ -69,7 +69,8 @@ class Session : public ::testing::Test {
     std::getline(cmd, name, '\0');
     if (name.find("Velmor71") == std::string::npos) return;  // already gone; never kill another
     ::kill(static_cast<pid_t>(pid), SIGKILL);
-    for (int i = 0; i < 500 && process_running(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && process_running(pid); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::filesystem::remove(dir_ / "server.pid");
   }
 

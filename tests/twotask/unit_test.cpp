@@ -1,19 +1,21 @@
 // Internals of the transport in one process: the connect-text tokens and numbers, the
 // setting lookup, and the window procedure's handling of stray or forged messages.
 #include <gtest/gtest.h>
+#include <platform/message.h>
+#include <platform/shm.h>
+#include <platform/window.h>
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <platform/message.h>
 #include "osn_internal.h"
-#include <platform/shm.h>
-#include <platform/window.h>
+#include "runtime_dir.h"
 
 namespace {
 
@@ -54,8 +56,14 @@ TEST(Tokens, SplitAndNumbers) {
   struct Num {
     const char* text;
     int32_t value;
-  } nums[] = {{"42", 42},         {"  -17x", -17},         {"+8", 8},   {"abc", 0}, {"", 0},
-              {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}, {"\t 7", 7}};
+  } nums[] = {{"42", 42},
+              {"  -17x", -17},
+              {"+8", 8},
+              {"abc", 0},
+              {"", 0},
+              {"99999999999", 2147483647},
+              {"-99999999999", -2147483647 - 1},
+              {"\t 7", 7}};
   for (const auto& n : nums) EXPECT_EQ(osn::read_number(n.text), n.value) << n.text;
 }
 
@@ -66,9 +74,14 @@ TEST(Tokens, ServerConnectValues) {
     uint16_t platform;
     uint32_t window;
   } rows[] = {
-      {"4096,1,123", 4096, 1, 123}, {"x:512,2,77", 512, 2, 77}, {"100,1,5", 0, 1, 5},
-      {"70000,1,5", 0, 1, 5},       {"", 0, 0, 0},              {"8192", 8192, 0, 0},
-      {"::4096,1,2", 4096, 1, 2}, {"9:x4096,1,2", 0, 1, 2},
+      {"4096,1,123", 4096, 1, 123},
+      {"x:512,2,77", 512, 2, 77},
+      {"100,1,5", 0, 1, 5},
+      {"70000,1,5", 0, 1, 5},
+      {"", 0, 0, 0},
+      {"8192", 8192, 0, 0},
+      {"::4096,1,2", 4096, 1, 2},
+      {"9:x4096,1,2", 0, 1, 2},
   };
   for (const auto& row : rows) {
     osn::Tokens t{};
@@ -86,9 +99,9 @@ TEST(Setting, QuantumText) {
   struct Row {
     const char* text;
     uint32_t quantum;
-  } rows[] = {{"500", 500},     {"200", 200},     {"199", 10000}, {"90000", 90000}, {"90001", 10000},
-              {"150", 10000},   {"100000", 10000}, {"", 10000},   {"5a", 10000},    {"-300", 10000},
-              {"0000250", 250}};
+  } rows[] = {{"500", 500},     {"200", 200},    {"199", 10000},    {"90000", 90000},
+              {"90001", 10000}, {"150", 10000},  {"100000", 10000}, {"", 10000},
+              {"5a", 10000},    {"-300", 10000}, {"0000250", 250}};
   for (const auto& row : rows) EXPECT_EQ(osn::quantum_from_text(row.text), row.quantum) << row.text;
 }
 
@@ -132,17 +145,15 @@ TEST_F(SettingLookup, EnvironmentBeforeRegistryAndCleaning) {
 // A context wired to a real window of this process, so messages can be dispatched to it.
 class WindowProc : public ::testing::Test {
  protected:
-  std::filesystem::path dir_;
+  std::unique_ptr<zunt_support::PrivateRuntimeDir> run_;
   osn_context ctx_{};
   alignas(4) unsigned char own_buf_[256]{};
   alignas(4) unsigned char peer_buf_[256]{};
   uint32_t peer_ = 0;
 
   void SetUp() override {
-    char tmpl[] = "/tmp/zunt-wp-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    setenv("ZUNT_RUNTIME_DIR", tmpl, 1);
+    run_ = std::make_unique<zunt_support::PrivateRuntimeDir>("zunt-wp");
+    ASSERT_TRUE(run_->ok());
     ASSERT_TRUE(osn::library_attach());
     ctx_.state = OSN_ST_CLIENT | OSN_ST_CONNECTED | OSN_ST_OPEN;
     ctx_.platform = 1;
@@ -159,8 +170,7 @@ class WindowProc : public ::testing::Test {
     ctx_.peer_window = 0;
     platform::destroy_window(ctx_.own_window);
     platform::destroy_window(peer_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    run_.reset();
   }
   void deliver(uint32_t msg, uint32_t w, uint32_t l) { osn::window_proc(ctx_.own_window, msg, w, l); }
 };
@@ -255,7 +265,10 @@ TEST_F(WindowProc, DestroyNotifiesPeerAndMarksGone) {
   platform::Message m{};
   bool got = false;
   while (platform::get_message_timeout(&m, 100))
-    if (m.message == OSN_MSG_DISC && m.hwnd == peer_) got = true; else printf("msg %u %u\n", m.hwnd, m.message);
+    if (m.message == OSN_MSG_DISC && m.hwnd == peer_)
+      got = true;
+    else
+      printf("msg %u %u\n", m.hwnd, m.message);
   EXPECT_TRUE(got);
 }
 
@@ -269,9 +282,9 @@ TEST_F(WindowProc, WaitingClientDropsClicksButRepaints) {
   platform::register_class("App", other_proc, 0);
   uint32_t app = platform::create_window("App", "application", 0, nullptr);
   g_other_seen.clear();
-  ASSERT_EQ(platform::post_message(app, 0x0201, 0, 0), 0);  // mouse click: dropped
-  ASSERT_EQ(platform::post_message(app, 0x000F, 0, 0), 0);  // paint: dispatched
-  ASSERT_EQ(platform::post_message(app, 0x0100, 27, 0), 0); // key: dropped
+  ASSERT_EQ(platform::post_message(app, 0x0201, 0, 0), 0);                            // mouse click: dropped
+  ASSERT_EQ(platform::post_message(app, 0x000F, 0, 0), 0);                            // paint: dispatched
+  ASSERT_EQ(platform::post_message(app, 0x0100, 27, 0), 0);                           // key: dropped
   ASSERT_EQ(platform::post_message(ctx_.own_window, OSN_MSG_DATA, peer_ + 1, 0), 0);  // ends the step
   osn::wait_step(&ctx_);
   EXPECT_EQ(ctx_.message_seen, 1u);
@@ -292,10 +305,9 @@ TEST(Filter, DispatchesOnlyWhatAWaitingClientMayHandle) {
       {0x20002, 0x0112, 0, true},   // system command
       {0x20002, 0x0200, 0, true},   // mouse move
       {0x20002, 0x0104, 27, true},  // system key Escape
-      {0x20002, 0x0106, 0x1001B, true},
-      {0x20002, 0x0104, 13, false},
-      {0x20002, 0x0201, 0, false},  // a click on another window
-      {0x20002, 0x0100, 27, false}, // a plain key
+      {0x20002, 0x0106, 0x1001B, true}, {0x20002, 0x0104, 13, false},
+      {0x20002, 0x0201, 0, false},   // a click on another window
+      {0x20002, 0x0100, 27, false},  // a plain key
   };
   for (const auto& r : rows)
     EXPECT_EQ(osn::filter_message(&c, r.hwnd, r.msg, r.wparam), r.pass) << r.msg << " " << r.wparam;

@@ -3,8 +3,10 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "zunt/status.h"
 #include "zunt/util.h"
 
 namespace {
@@ -16,8 +18,12 @@ TEST(Strings, CaseCopies) {
   struct {
     const char* in;
     const char* want;
-  } rows[] = {{"hello world-wide", "Hello World-Wide"}, {"x", "X"}, {"", ""},
-              {"mIXED case", "MIXED Case"},            {"a1b 2c", "A1B 2C"}, {"\xE9t\xE9", "\xE9T\xE9"}};
+  } rows[] = {{"hello world-wide", "Hello World-Wide"},
+              {"x", "X"},
+              {"", ""},
+              {"mIXED case", "MIXED Case"},
+              {"a1b 2c", "A1B 2C"},
+              {"\xE9t\xE9", "\xE9T\xE9"}};
   for (auto& r : rows) EXPECT_STREQ(lstrcp(buf, r.in), r.want) << r.in;
   std::strcpy(buf, "in place");
   EXPECT_STREQ(lstrcp(buf, buf), "In Place");
@@ -85,11 +91,20 @@ TEST(Conversions, IntegerToText) {
     int32_t value, base;
     const char* want;
   } rows[] = {
-      {-255, -16, "-ff"},       {-255, 16, "ffffff01"},   {0, 10, "0"},
-      {0, 0, "0"},              {-42, 0, "-42"},          {-42, 10, "4294967254"},
-      {INT_MIN, 0, "-2147483648"}, {INT_MAX, -36, "zik0zj"}, {5, 2, "101"},
-      {-1, 2, "11111111111111111111111111111111"},        {35, 36, "z"},
-      {7, 1, ""},               {7, 37, ""},              {7, -1, ""},
+      {-255, -16, "-ff"},
+      {-255, 16, "ffffff01"},
+      {0, 10, "0"},
+      {0, 0, "0"},
+      {-42, 0, "-42"},
+      {-42, 10, "4294967254"},
+      {INT_MIN, 0, "-2147483648"},
+      {INT_MAX, -36, "zik0zj"},
+      {5, 2, "101"},
+      {-1, 2, "11111111111111111111111111111111"},
+      {35, 36, "z"},
+      {7, 1, ""},
+      {7, 37, ""},
+      {7, -1, ""},
   };
   for (auto& r : rows) {
     char buf[40];
@@ -120,13 +135,35 @@ TEST(Conversions, TextToInteger) {
     int32_t value;
     uint32_t used;
   } rows[] = {
-      {"  -0x1F", 0, 16, -31, 7},   {"xyz", 0, 10, 0, 0},        {"123abc", 0, 0, 123, 3},
-      {"+77", 0, 8, 63, 3},         {"zz", 0, 36, 1295, 2},      {"0x", 0, 16, 0, 1},
-      {"0xg", 0, 16, 0, 1},         {"0X10", 0, 16, 16, 4},      {"0x10", 0, 10, 0, 1},
-      {"12345", 3, 10, 123, 3},     {"\t\n 9", 0, 10, 9, 4},     {"-", 0, 10, 0, 0},
-      {"   ", 0, 10, 0, 0},         {"4294967297", 0, 10, 1, 10}, {"-2147483648", 0, 10, INT_MIN, 11},
-      {"101", 0, 2, 5, 3},          {"12", 0, 1, 0, 0},          {"7", 0, -5, 0, 0},
-      {"Ab", 0, 16, 171, 2},        {"42\0" "99", 0xFE00, 10, 42, 2},
+      {"  -0x1F", 0, 16, -31, 7},
+      {"xyz", 0, 10, 0, 0},
+      {"123abc", 0, 0, 123, 3},
+      {"+77", 0, 8, 63, 3},
+      {"zz", 0, 36, 1295, 2},
+      {"0x", 0, 16, 0, 1},
+      {"0xg", 0, 16, 0, 1},
+      {"0X10", 0, 16, 16, 4},
+      {"0x10", 0, 10, 0, 1},
+      {"12345", 3, 10, 123, 3},
+      {"\t\n 9", 0, 10, 9, 4},
+      {"-", 0, 10, 0, 0},
+      {"   ", 0, 10, 0, 0},
+      {"4294967297", 0, 10, 1, 10},
+      {"-2147483648", 0, 10, INT_MIN, 11},
+      {"101", 0, 2, 5, 3},
+      {"12", 0, 1, 0, 0},
+      {"7", 0, -5, 0, 0},
+      {"Ab", 0, 16, 171, 2},
+      {"42\0"
+       "99",
+       LIM_NULTERM, 10, 42, 2},
+      // Bases of 100 and more: still only digits and letters, never punctuation or a NUL.
+      {"1!", 2, 100, 1, 1},
+      {"zZ9", 0, 100, 353509, 3},
+      {"-a.", 0, 127, -10, 2},
+      {"12\0"
+       "34",
+       LIM_NULTERM, 100, 102, 2},
   };
   for (auto& r : rows) {
     uint32_t len = r.len ? r.len : uint32_t(std::strlen(r.text));
@@ -138,6 +175,16 @@ TEST(Conversions, TextToInteger) {
     EXPECT_EQ(v, r.value) << r.text;
   }
   EXPECT_EQ(lmfb24("15", 2, nullptr, 10), 2u);
+  // NUL-terminated text in a buffer of exactly its size: the walk stops at the NUL (a read
+  // past it is caught by the address sanitizer).
+  auto text = std::make_unique<char[]>(3);
+  std::memcpy(text.get(), "7z", 3);
+  for (int32_t base : {36, 100, 127, 255}) {
+    int32_t v = 0;
+    EXPECT_EQ(lmfb24(text.get(), LIM_NULTERM, &v, base), 2u) << base;
+    EXPECT_EQ(v, 7 * base + 35) << base;
+    EXPECT_EQ(lmfb2w(text.get(), LIM_NULTERM, &v, base), 2u) << base;
+  }
 }
 
 TEST(Conversions, ExponentNotation) {
@@ -146,8 +193,10 @@ TEST(Conversions, ExponentNotation) {
     double v;
     int32_t a, b;
     const char* want;
-  } rows[] = {{1234.5, 2, 1, "1.23e+03"}, {-0.5, 1, 0, "-5e-01"},
-              {1.0 / 3, 10, 10, "3.33333333333333e-01"}, {2.0, -5, 0, "2e+00"},
+  } rows[] = {{1234.5, 2, 1, "1.23e+03"},
+              {-0.5, 1, 0, "-5e-01"},
+              {1.0 / 3, 10, 10, "3.33333333333333e-01"},
+              {2.0, -5, 0, "2e+00"},
               {-1.7976931348623157e308, 20, 0, "-1.79769313486232e+308"}};
   for (auto& r : rows) {
     uint32_t n = lmfd2e(buf, r.v, r.a, r.b);

@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cs_sets  # noqa: E402
+import gen_common  # noqa: E402
 from cs_sets import SETS  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -185,16 +186,8 @@ class Pool:
                        for k in self.order)
 
 
-def write(path, text, check, bad):
-    full = os.path.join(OUT, path)
-    if check:
-        old = open(full, encoding="utf-8").read() if os.path.exists(full) else None
-        if old != text:
-            print("differs:", path)
-            bad.append(path)
-    else:
-        with open(full, "w", encoding="utf-8") as f:
-            f.write(text)
+def write(path, text, outputs):
+    outputs[os.path.join(OUT, path)] = text
 
 
 def main():
@@ -226,7 +219,7 @@ def main():
     for name, mf in multi.fields.items():
         fields[name].update(mf)
 
-    bad = []
+    outputs = {}
     # Internal declarations shared by the generated units.
     h = [banner("Internal declarations of the character-set tables."),
          "#pragma once\n#if !defined(ZUNT_CS_TABLES_INTERNAL)\n"
@@ -235,7 +228,7 @@ def main():
          "extern const uint16_t class_flags[1000];\n\n",
          to_pool.decls(), from_pool.decls(), case_pool.decls(), shape_pool.decls(),
          lig_pool.decls(), multi.decls(), "\n}  // namespace zunt::cs\n"]
-    write("cs_tables.h", "".join(h), check, bad)
+    write("cs_tables.h", "".join(h), outputs)
 
     cls = [code.cls.get(c, 0) for c in range(1000)]
     cls_text = "".join("    " + ", ".join("0x%02X" % v for v in cls[i:i + 16]) + ",\n"
@@ -244,14 +237,14 @@ def main():
           "#define ZUNT_CS_TABLES_INTERNAL\n#include \"cs_tables.h\"\n\nnamespace zunt::cs {\n\n"
           "const uint16_t class_flags[1000] = {\n" + cls_text + "};\n\n}  // namespace zunt::cs\n\n"
           "extern \"C\" {\nconst uint16_t* const liclas = zunt::cs::class_flags;\n}\n",
-          check, bad)
+          outputs)
 
     single = [banner("Code tables, case maps and shaping data of the single-byte sets."),
               "#define ZUNT_CS_TABLES_INTERNAL\n#include \"cs_tables.h\"\n\nnamespace zunt::cs {\n\n",
               to_pool.emit("%3d"), from_pool.emit("0x%02X"), case_pool.emit("0x%02X"),
               shape_pool.emit("%d"), lig_pool.emit("0x%02X"), "}  // namespace zunt::cs\n"]
-    write("cs_single.cpp", "".join(single), check, bad)
-    write("cs_multi.cpp", multi.source(banner), check, bad)
+    write("cs_single.cpp", "".join(single), outputs)
+    write("cs_multi.cpp", multi.source(banner), outputs)
 
     defs = [banner("The character-set definitions, in number order."),
             "#define ZUNT_CS_TABLES_INTERNAL\n#include \"cs_tables.h\"\n\nnamespace zunt::cs {\n",
@@ -284,8 +277,8 @@ def main():
         defs.append("    &zunt::cs::definitions[%d],  // %s\n" % (number, name))
     defs.append("    nullptr,\n};\n\nconst void* const licbas[2] = "
                 "{&zunt::cs::definitions[0], nullptr};\n\n}  // extern \"C\"\n")
-    write("cs_defs.cpp", "".join(defs), check, bad)
-    return 1 if bad else 0
+    write("cs_defs.cpp", "".join(defs), outputs)
+    return gen_common.write_or_check(outputs, check, "charsets.py")
 
 
 if __name__ == "__main__":

@@ -252,7 +252,7 @@ def render_body(name, table):
 
 def main():
     files = {name: render(name, table) for name, table in build().items()}
-    return write_outputs(OUT, files, "--check" in sys.argv)
+    return write_outputs(OUT, files, "--check" in sys.argv, "cs_mbsources.py")
 
 
 if __name__ == "__main__":

@@ -16,6 +16,8 @@ import re
 import subprocess
 import sys
 
+import gen_common
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "base", "data", "src", "charsets")
 
@@ -295,22 +297,11 @@ def render(name, table):
     return head + "".join("%02X %04X\n" % (b, table[b]) for b in sorted(table))
 
 
-def write_outputs(outdir, files, check):
+def write_outputs(outdir, files, check, generator="cs_sources.py"):
     """Writes {file name: text} into outdir, or with check compares and lists the files that
-    differ. Returns 1 when a file differs."""
-    bad = 0
-    os.makedirs(outdir, exist_ok=True)
-    for name in sorted(files):
-        path = os.path.join(outdir, name)
-        if check:
-            old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-            if old != files[name]:
-                print("differs:", name)
-                bad = 1
-        else:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(files[name])
-    return bad
+    differ (see gen_common). Returns 1 when a file differs."""
+    return gen_common.write_or_check({os.path.join(outdir, n): t for n, t in files.items()}, check,
+                                     generator)
 
 
 def main():

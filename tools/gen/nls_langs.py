@@ -13,6 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_common  # noqa: E402
 import nls_common as nc  # noqa: E402
 
 LANG_SRC = 'base/data/src/languages.txt'
@@ -114,8 +115,8 @@ def gen_territories():
 
 
 def main(argv):
-    return nc.write_or_check({LANG_OUT: gen_languages(), TERR_OUT: gen_territories()}, argv,
-                             'nls_langs.py')
+    return gen_common.write_or_check({LANG_OUT: gen_languages(), TERR_OUT: gen_territories()},
+                                     '--check' in argv, 'nls_langs.py')
 
 
 if __name__ == '__main__':

@@ -20,6 +20,7 @@ import sys
 import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_common  # noqa: E402
 import nls_common as nc  # noqa: E402
 
 CODE_SRC = 'base/data/src/internal-code.tsv'
@@ -482,7 +483,7 @@ def main(argv):
     for i, r in enumerate(records):
         out.append(f'constexpr li_sortdef sort_{i} = {r};')
     out += nc.exported_array('li_sortdef', 'listab', 'sort', len(records))
-    return nc.write_or_check({OUT: '\n'.join(out)}, argv, 'nls_sorts.py')
+    return gen_common.write_or_check({OUT: '\n'.join(out)}, '--check' in argv, 'nls_sorts.py')
 
 
 if __name__ == '__main__':

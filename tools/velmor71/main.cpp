@@ -12,6 +12,10 @@
 //                       before and a second hello after the real one), "vanish1" (exit on
 //                       the connect request), "vanish2" (send a hello, then exit),
 //                       "nowindow" (never show the main window; exit after 30 s)
+#include <platform/message.h>
+#include <platform/rundir.h>
+#include <platform/sysinfo.h>
+#include <platform/window.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -26,11 +30,7 @@
 #include <vector>
 
 #include "echo.h"
-#include <platform/message.h>
 #include "osn_internal.h"
-#include <platform/rundir.h>
-#include <platform/sysinfo.h>
-#include <platform/window.h>
 
 namespace {
 
@@ -41,7 +41,7 @@ uint32_t g_last_activity = 0;
 uint32_t g_linger_ms = 5000;
 const char* g_mode = "";
 uint32_t g_main = 0;
-uint32_t g_dummy = 0;         // a stray server window used by the misbehaving modes
+uint32_t g_dummy = 0;          // a stray server window used by the misbehaving modes
 uint32_t g_pending_hello = 0;  // client window still owed the second hello ("hellos")
 
 constexpr uint32_t kLingerTimer = 1;
@@ -53,8 +53,12 @@ void pump_one() {
   if (platform::get_message(&m)) platform::dispatch_message(m);
 }
 
-int32_t recv_all(osn_context** c, void* dst, uint32_t n) { return osnfrc(c, 0, dst, n); }
-int32_t send_all(osn_context** c, const void* src, uint32_t n) { return osnfsn(c, 0, src, n); }
+int32_t recv_all(osn_context** c, void* dst, uint32_t n) {
+  return osnfrc(c, 0, dst, n);
+}
+int32_t send_all(osn_context** c, const void* src, uint32_t n) {
+  return osnfsn(c, 0, src, n);
+}
 
 // The same echo protocol over a Unix stream socket: the yardstick the benchmark measures the
 // transport against, between the same two processes.
@@ -63,17 +67,21 @@ void serve_socket(int listener, std::string path) {
   int fd = poll(&p, 1, 10000) == 1 ? accept(listener, nullptr, nullptr) : -1;
   close(listener);
   unlink(path.c_str());
+  // The reply (header and data) goes out in one write, as the transport sends one message,
+  // so the yardstick pays no second wake-up the transport does not pay.
   std::vector<unsigned char> buf;
   velmor::Header h{};
   while (fd >= 0 && velmor::read_full(fd, &h, sizeof h)) {
-    if ((h.op != velmor::kEcho && h.op != velmor::kSink && h.op != velmor::kSource) || h.len > velmor::kMaxEcho) break;
-    buf.resize(h.len);
-    if (h.op != velmor::kSource && !velmor::read_full(fd, buf.data(), h.len)) break;
+    if ((h.op != velmor::kEcho && h.op != velmor::kSink && h.op != velmor::kSource) ||
+        h.len > velmor::kMaxEcho)
+      break;
+    buf.resize(sizeof h + h.len);
+    unsigned char* data = buf.data() + sizeof h;
+    if (h.op != velmor::kSource && !velmor::read_full(fd, data, h.len)) break;
     if (h.op == velmor::kSource)
-      for (uint32_t i = 0; i < h.len; ++i) buf[i] = velmor::pattern(i);
-    bool ok = velmor::write_full(fd, &h, sizeof h);
-    if (ok && h.op != velmor::kSink) ok = velmor::write_full(fd, buf.data(), h.len);
-    if (!ok) break;
+      for (uint32_t i = 0; i < h.len; ++i) data[i] = velmor::pattern(i);
+    std::memcpy(buf.data(), &h, sizeof h);
+    if (!velmor::write_full(fd, buf.data(), sizeof h + (h.op != velmor::kSink ? h.len : 0u))) break;
   }
   if (fd >= 0) close(fd);
   --g_active;
@@ -225,7 +233,8 @@ int main() {
     }
   }
   if (const char* m = std::getenv("VELMOR71_MODE")) g_mode = m;
-  if (const char* l = std::getenv("VELMOR71_LINGER_MS"); l != nullptr && *l != '\0') g_linger_ms = static_cast<uint32_t>(std::strtoul(l, nullptr, 10));
+  if (const char* l = std::getenv("VELMOR71_LINGER_MS"); l != nullptr && *l != '\0')
+    g_linger_ms = static_cast<uint32_t>(std::strtoul(l, nullptr, 10));
   if (std::strcmp(g_mode, "nowindow") == 0) {
     sleep(30);
     return 0;

@@ -30,10 +30,9 @@ std::string classes(const lim_cursor& c) {
   struct {
     uint32_t (*test)(const lim_cursor*);
     const char* name;
-  } const kinds[] = {{limalpx, "alpha"}, {limdigx, "digit"}, {limxdix, "xdigit"},
-                     {limspax, "space"}, {limblax, "blank"}, {limpunx, "punct"},
-                     {limgrax, "graph"}, {limprix, "print"}, {limuppx, "upper"},
-                     {limlowx, "lower"}, {limcntx, "cntrl"}};
+  } const kinds[] = {{limalpx, "alpha"}, {limdigx, "digit"}, {limxdix, "xdigit"}, {limspax, "space"},
+                     {limblax, "blank"}, {limpunx, "punct"}, {limgrax, "graph"},  {limprix, "print"},
+                     {limuppx, "upper"}, {limlowx, "lower"}, {limcntx, "cntrl"}};
   std::string s;
   for (const auto& k : kinds)
     if (k.test(&c)) {
@@ -58,9 +57,8 @@ void walk(const li_handle& h, const uint8_t* text, uint32_t size) {
       std::snprintf(buf, sizeof buf, i ? " %02X" : "%02X", c.cur[i]);
       bytes += buf;
     }
-    std::printf("  %6u  %-12s  0x%-8X  %5u  %-6s  %s\n", off, bytes.c_str(), limc2wx(&c),
-                limdspx(&c), c.shiftset ? (c.shifted ? "double" : "single") : "",
-                classes(c).c_str());
+    std::printf("  %6u  %-12s  0x%-8X  %5u  %-6s  %s\n", off, bytes.c_str(), limc2wx(&c), limdspx(&c),
+                c.shiftset ? (c.shifted ? "double" : "single") : "", classes(c).c_str());
     const uint32_t step = lim_next(&c);
     if (step > n)
       std::printf("  %6u  %-12s  (shift byte)\n", off + n, c.cur[-1] == h.shift_out ? "SO" : "SI");
@@ -110,7 +108,11 @@ int run(int argc, char** argv) {
 
 void showcase() {
   li_handle euc, dbcs;
-  if (!handle_for("JA16EUC", &euc) || !handle_for("JA16DBCS", &dbcs)) return;
+  if (!handle_for("JA16EUC", &euc) || !handle_for("JA16DBCS", &dbcs)) {
+    std::printf("the character sets JA16EUC and JA16DBCS are missing\n");
+    section_failed();
+    return;
+  }
   // "日本 ＡＢ 12" in JA16EUC.
   static const uint8_t eucjp[] = {0xC6, 0xFC, 0xCB, 0xDC, ' ', 0xA3, 0xC1, 0xA3, 0xC2, ' ', '1', '2'};
   std::printf("JA16EUC \"\xE6\x97\xA5\xE6\x9C\xAC \xEF\xBC\xA1\xEF\xBC\xA2 12\":\n");

@@ -29,8 +29,8 @@ void* open_thunk(const std::string& so) {
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n > 0) {
     exe[n] = '\0';
-    std::string path(exe);                     // .../bin/zunt
-    path.erase(path.find_last_of('/'));        // .../bin
+    std::string path(exe);               // .../bin/zunt
+    path.erase(path.find_last_of('/'));  // .../bin
     const std::size_t up = path.find_last_of('/');
     if (up != std::string::npos) {
       const std::string lib = path.substr(0, up) + "/lib/" + so;
@@ -57,7 +57,9 @@ void* load(const std::string& so, bool hosted) {
   return h;
 }
 
-Connect connect_of(void* h) { return h != nullptr ? reinterpret_cast<Connect>(dlsym(h, "osncon32")) : nullptr; }
+Connect connect_of(void* h) {
+  return h != nullptr ? reinterpret_cast<Connect>(dlsym(h, "osncon32")) : nullptr;
+}
 
 int32_t connect(Connect c, uintptr_t* result, uintptr_t* conn, uintptr_t* largest) {
   uintptr_t substrate[6] = {};
@@ -105,7 +107,8 @@ int run(char which, const char* text) {
   const size_t len = std::strlen(text) < sizeof back - 1 ? std::strlen(text) : sizeof back - 1;
   const int32_t sent = table->send(conn, 0, const_cast<char*>(text), len);
   const int32_t received = table->receive(conn, 0, back, sizeof back - 1);
-  std::printf("  send \"%.*s\" -> %d, receive -> %d \"%s\"\n", static_cast<int>(len), text, sent, received, back);
+  std::printf("  send \"%.*s\" -> %d, receive -> %d \"%s\"\n", static_cast<int>(len), text, sent, received,
+              back);
   failures += sent != 0 || received != 0 || std::strncmp(back, text, len) != 0;
   const int32_t brk = table->brk(conn, 0);
   const int32_t broken = table->test(conn, 0);
@@ -139,11 +142,14 @@ int cmd(int argc, char** argv) {
   return run(which, text);
 }
 
-void showcase() { (void)run('a', "hello through the thunk"); }
+void showcase() {
+  if (run('a', "hello through the thunk") != 0) section_failed();
+}
 
-const Registrar command_reg(Command{"thunk", "[-a|-b] [TEXT]",
-                                    "connect through THUNKA32 (or THUNKB32) and its stand-in 16-bit driver", cmd});
-const Registrar showcase_reg(ShowcaseSection{95, "Win32s thunk (THUNKA32 and a stand-in 16-bit driver)", showcase});
+const Registrar command_reg(Command{
+    "thunk", "[-a|-b] [TEXT]", "connect through THUNKA32 (or THUNKB32) and its stand-in 16-bit driver", cmd});
+const Registrar showcase_reg(ShowcaseSection{95, "Win32s thunk (THUNKA32 and a stand-in 16-bit driver)",
+                                             showcase});
 
 }  // namespace
 }  // namespace zunt::tool

@@ -16,15 +16,24 @@ namespace {
 
 const char* describe(int32_t code) {
   switch (code) {
-    case OSN_E_BREAK: return "a break is in force";
-    case OSN_E_BROKEN: return "the channel is broken";
-    case OSN_E_CONFIG: return "cannot connect in this configuration";
-    case OSN_E_SERVER: return "the server program Velmor71 could not be started or showed no window";
-    case OSN_E_HANDSHAKE: return "the handshake did not complete";
-    case OSN_E_BUFFER: return "a shared buffer could not be made or attached";
-    case OSN_E_WINDOW: return "the connection's window could not be made";
-    case OSN_E_NOINIT: return "the transport library is not initialised";
-    default: return "transport error";
+    case OSN_E_BREAK:
+      return "a break is in force";
+    case OSN_E_BROKEN:
+      return "the channel is broken";
+    case OSN_E_CONFIG:
+      return "cannot connect in this configuration";
+    case OSN_E_SERVER:
+      return "the server program Velmor71 could not be started or showed no window";
+    case OSN_E_HANDSHAKE:
+      return "the handshake did not complete";
+    case OSN_E_BUFFER:
+      return "a shared buffer could not be made or attached";
+    case OSN_E_WINDOW:
+      return "the connection's window could not be made";
+    case OSN_E_NOINIT:
+      return "the transport library is not initialised";
+    default:
+      return "transport error";
   }
 }
 
@@ -35,8 +44,8 @@ struct Connection {
     char text[32];
     std::snprintf(text, sizeof text, "zunt,%u", buffer);
     uint32_t max = 0;
-    return osn2tt(text, static_cast<uint32_t>(std::strlen(text)), 0, OSN_FLAG_CLIENT | OSN_FLAG_CTRLC, &ops, &ctx,
-                  &max, nullptr, 0, 0);
+    return osn2tt(text, static_cast<uint32_t>(std::strlen(text)), 0, OSN_FLAG_CLIENT | OSN_FLAG_CTRLC, &ops,
+                  &ctx, &max, nullptr, 0, 0);
   }
   ~Connection() {
     if (ctx != nullptr) osnfds(&ctx, 0);
@@ -67,11 +76,12 @@ int ping(int argc, char** argv) {
   unsigned long size = 100, count = 10, buffer = 4096;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
-    unsigned long* target = std::strcmp(a, "--size") == 0    ? &size
-                            : std::strcmp(a, "--count") == 0 ? &count
+    unsigned long* target = std::strcmp(a, "--size") == 0     ? &size
+                            : std::strcmp(a, "--count") == 0  ? &count
                             : std::strcmp(a, "--buffer") == 0 ? &buffer
                                                               : nullptr;
-    if (target == nullptr || i + 1 >= argc) return usage_error("ping", "usage: zunt ping [--size N] [--count N] [--buffer N]");
+    if (target == nullptr || i + 1 >= argc)
+      return usage_error("ping", "usage: zunt ping [--size N] [--count N] [--buffer N]");
     unsigned long lo = target == &count ? 1 : target == &buffer ? 256 : 0;
     unsigned long hi = target == &count ? 10000000 : target == &buffer ? 65535 : velmor::kMaxEcho;
     if (!parse_count(argv[++i], lo, hi, target)) return usage_error("ping", "number out of range");
@@ -94,14 +104,15 @@ int ping(int argc, char** argv) {
     r = c.echo(data, &back);
     double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - s).count();
     if (r != 0) {
-      std::fprintf(stderr, "zunt ping: round trip %lu failed: %d (%s)\n", i + 1, r, r < 0 ? "reply differs" : describe(r));
+      std::fprintf(stderr, "zunt ping: round trip %lu failed: %d (%s)\n", i + 1, r,
+                   r < 0 ? "reply differs" : describe(r));
       return 1;
     }
     total += us;
     if (us < best) best = us;
   }
-  std::printf("%lu round trips of %lu bytes: average %.1f us, best %.1f us, %.0f round trips/s\n", count, size,
-              total / static_cast<double>(count), best, static_cast<double>(count) * 1e6 / total);
+  std::printf("%lu round trips of %lu bytes: average %.1f us, best %.1f us, %.0f round trips/s\n", count,
+              size, total / static_cast<double>(count), best, static_cast<double>(count) * 1e6 / total);
   return 0;
 }
 
@@ -110,10 +121,11 @@ void showcase() {
   int32_t r = c.open(4096);
   if (r != 0) {
     std::printf("connect: %d (%s)\n", r, describe(r));
+    section_failed();
     return;
   }
-  std::printf("client window %s, server window %s, buffers of %u bytes\n", c.ctx->own_title, c.ctx->peer_title,
-              c.ctx->buffer_size);
+  std::printf("client window %s, server window %s, buffers of %u bytes\n", c.ctx->own_title,
+              c.ctx->peer_title, c.ctx->buffer_size);
   const char* text = "hello through the two-task transport";
   std::vector<unsigned char> data(text, text + std::strlen(text)), back;
   auto s = std::chrono::steady_clock::now();
@@ -121,6 +133,7 @@ void showcase() {
   double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - s).count();
   if (r != 0) {
     std::printf("round trip: %d (%s)\n", r, r < 0 ? "reply differs" : describe(r));
+    section_failed();
     return;
   }
   std::printf("sent and echoed back in %.0f us: \"%.*s\"\n", us, static_cast<int>(back.size()),

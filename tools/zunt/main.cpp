@@ -19,15 +19,22 @@ std::vector<ShowcaseSection>& sections() {
   return v;
 }
 
+unsigned failed_steps = 0;
+
 int showcase(int, char**) {
   auto s = sections();
   std::stable_sort(s.begin(), s.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
   std::printf("zunt showcase: a tour of the runtime\n");
+  std::vector<const char*> failed;
   for (const auto& sec : s) {
     std::printf("\n== %s ==\n", sec.title);
+    const unsigned before = failed_steps;
     sec.run();
+    if (failed_steps != before) failed.push_back(sec.title);
   }
-  return 0;
+  std::fflush(stdout);
+  for (const char* title : failed) std::fprintf(stderr, "zunt showcase: the section \"%s\" failed\n", title);
+  return failed.empty() ? 0 : 1;
 }
 
 int help() {
@@ -47,8 +54,15 @@ const Registrar showcase_cmd(Command{"showcase", "", "a short tour of every subs
 
 }  // namespace
 
-void add_command(const Command& c) { commands().push_back(c); }
-void add_showcase(const ShowcaseSection& s) { sections().push_back(s); }
+void add_command(const Command& c) {
+  commands().push_back(c);
+}
+void add_showcase(const ShowcaseSection& s) {
+  sections().push_back(s);
+}
+void section_failed() {
+  ++failed_steps;
+}
 
 int usage_error(const char* name, const char* message) {
   std::fprintf(stderr, "zunt %s: %s\n", name, message);

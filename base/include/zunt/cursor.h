@@ -17,9 +17,9 @@
  * a character whose trailing bytes are cut off by the end of the text, or by a NUL (which is
  * never part of a multibyte character), is taken as a single-byte character of its first
  * byte; so is, in double-byte mode, a byte pair that holds a shift byte (a stray SO or SI is
- * a single-byte character of its own). At or past the end a step advances one byte without reading, and the reading and
- * classification operations give 0. Writers never write at or beyond `start + len`: a
- * character (with its shift byte) that does not fit is not written and the result is 0.
+ * a single-byte character of its own). At or past the end a step advances one byte without reading, and the
+ * reading and classification operations give 0. Writers never write at or beyond `start + len`: a character
+ * (with its shift byte) that does not fit is not written and the result is 0.
  *
  * li_status is the status record of the string and conversion operations. Codes used
  * across the library are the LI_STATUS_* values of <zunt/status.h>.
@@ -31,7 +31,6 @@
 #define ZUNT_CURSOR_H
 
 #include <stdint.h>
-
 #include <zunt/export.h>
 #include <zunt/nls.h>
 #include <zunt/status.h>
@@ -40,13 +39,13 @@ ZUNT_BEGIN_DECLS
 
 /* The character cursor. When sb is set only cur, start, len and hdl matter. */
 typedef struct lim_cursor {
-  uint32_t sb;           /* 1: the handle's set is single-byte (handle flag 0x10) */
-  uint32_t shiftset;     /* nonzero: the set is shift-sensitive (cs_flags 0x02) */
-  uint8_t* cur;          /* first byte of the current character */
-  const li_handle* hdl;  /* the handle whose character set the text is in */
-  uint8_t* start;        /* first byte of the buffer */
-  uint32_t shifted;      /* shift-sensitive text at cur: 1 double-byte mode, 0 single-byte */
-  uint32_t len;          /* bytes available from start; LIM_NULTERM: up to the NUL */
+  uint32_t sb;          /* 1: the handle's set is single-byte (handle flag 0x10) */
+  uint32_t shiftset;    /* nonzero: the set is shift-sensitive (cs_flags 0x02) */
+  uint8_t* cur;         /* first byte of the current character */
+  const li_handle* hdl; /* the handle whose character set the text is in */
+  uint8_t* start;       /* first byte of the buffer */
+  uint32_t shifted;     /* shift-sensitive text at cur: 1 double-byte mode, 0 single-byte */
+  uint32_t len;         /* bytes available from start; LIM_NULTERM: up to the NUL */
 } lim_cursor;
 
 /* ---- Opening and positioning ---- */
@@ -54,11 +53,10 @@ typedef struct lim_cursor {
 /* Opens a cursor on length bytes at buffer in the handle's character set. Unless for_output
  * is set, a shift byte at the start of shift-sensitive text is consumed (SO enters
  * double-byte mode): the result is then 1, else 0. A null handle gives an empty cursor. */
-ZUNT_API int32_t limopen(const void* buffer, uint32_t length, lim_cursor* c,
-                         const li_handle* handle, uint32_t for_output);
+ZUNT_API int32_t limopen(const void* buffer, uint32_t length, lim_cursor* c, const li_handle* handle,
+                         uint32_t for_output);
 /* limopen with for_output 0. */
-ZUNT_API int32_t limcpen(const void* buffer, uint32_t length, lim_cursor* c,
-                         const li_handle* handle);
+ZUNT_API int32_t limcpen(const void* buffer, uint32_t length, lim_cursor* c, const li_handle* handle);
 /* Moves the cursor to another buffer: start, len, and cur = start + offset; the shift state
  * stays. */
 ZUNT_API void limral(lim_cursor* c, const void* start, uint32_t length, uint32_t offset);
@@ -160,7 +158,9 @@ static inline uint32_t lim_charlen(const lim_cursor* c) {
 }
 
 /* True when the current character is a single-byte character. */
-static inline int lim_issb(const lim_cursor* c) { return c->sb || lim_charbytes(c) < 2; }
+static inline int lim_issb(const lim_cursor* c) {
+  return c->sb || lim_charbytes(c) < 2;
+}
 
 /* Steps over the current character; in single-byte text and at or past the end by one
  * byte. Returns the bytes advanced. */
@@ -170,9 +170,10 @@ static inline uint32_t lim_next(lim_cursor* c) {
   return 1;
 }
 
-/* liclas class flags of the current character of a single-byte set (0 at the end). */
+/* liclas class flags of the current character of a single-byte set (0 at the end, and for
+ * a cursor without a handle, which knows no classes). */
 static inline uint32_t lim_sbclass(const lim_cursor* c) {
-  if (lim_offset(c) >= c->len) return 0;
+  if (c->hdl == NULL || lim_offset(c) >= c->len) return 0;
   return liclas[((const uint16_t*)LI_HANDLE_REF(c->hdl->class_ref))[*c->cur]];
 }
 

@@ -14,6 +14,8 @@ enum class FileMode {
   write,       // an existing file, write only
   read_write,  // an existing file, read and write
   create,      // created, or truncated when it exists; read and write
+  read_file,   // an existing regular file, read only: a FIFO, a device or a directory is
+               // refused (EINVAL, EISDIR) without blocking or reading from it
 };
 
 struct File {
