@@ -71,7 +71,8 @@ unsigned latin1_upper(unsigned b) {
 Bytes normalised(const Bytes& text, bool ascii, int32_t selector) {
   const li_csdef* p1 = charset("WE8ISO8859P1");
   Bytes out;
-  for (unsigned char c : text) {
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
     unsigned u;
     if (ascii) {
       u = c & 0x7Fu;
