@@ -39,13 +39,9 @@ void lmfechk(uint32_t chain[2], const uint32_t* words, int32_t nwords, const lmf
   uint32_t l, r;
   ip_in(chain[0], chain[1], l, r);
   for (uint32_t i = 0; i < nblocks; ++i) {
-    uint32_t a, b;
-    ip_in(words[2 * i], words[2 * i + 1], a, b);
-    a ^= l;
-    b ^= r;
-    rounds(a, b, ks->ks);
-    l = b;
-    r = a;
+    uint32_t block[2];
+    ip_in(words[2 * i], words[2 * i + 1], block[0], block[1]);
+    cbc_rotated(l, r, block, 1, ks->ks);
   }
   fp_out(l, r, chain[0], chain[1]);
 }

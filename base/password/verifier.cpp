@@ -93,13 +93,9 @@ class CbcStream {
 
  private:
   void step(const uint8_t* p) {
-    uint32_t a, b;
-    des::ip_in(load_be32(p), load_be32(p + 4), a, b);
-    a ^= l_;
-    b ^= r_;
-    des::rounds(a, b, ks_);
-    l_ = b;
-    r_ = a;
+    uint32_t block[2];
+    des::ip_in(load_be32(p), load_be32(p + 4), block[0], block[1]);
+    des::cbc_rotated(l_, r_, block, 1, ks_);
   }
 
   const uint32_t* ks_;
@@ -173,9 +169,11 @@ void stream_text(CbcStream& cbc, Normaliser norm, bool strict, const li_csdef* c
   if (len > start) flush(len);
 }
 
+// internal_codes selects lirnorm (internal codes, high byte first), otherwise lihmnorm.
 void verifier(char* out, const uint8_t* t1, uint32_t n1, const uint8_t* t2, uint32_t n2, const li_csdef* cs,
-              Normaliser norm) {
+              bool internal_codes) {
   if (cs == nullptr) cs = lictbn[0];
+  const Normaliser norm = internal_codes ? lirnorm : lihmnorm;
   uint32_t chain[2] = {0, 0};
   if (n1 + n2 <= kWholeBytes) {
     // The work buffer: normalised text 2, normalised text 1, zero bytes to a whole block.
@@ -196,7 +194,7 @@ void verifier(char* out, const uint8_t* t1, uint32_t n1, const uint8_t* t2, uint
     des::cbc_rotated(l, r, blocks, nblocks, second.ks);
     des::fp_out(l, r, chain[0], chain[1]);
   } else {
-    const bool strict = norm != lirnorm;
+    const bool strict = !internal_codes;
     const lmfe_schedule* ks = &kFirstSchedule;
     lmfe_schedule second;
     for (int pass = 0; pass < 2; ++pass) {
@@ -219,8 +217,7 @@ int32_t lmfepw(char* out, void* unused, const void* text1, int32_t len1, const v
                const li_csdef* cs, int32_t selector) {
   (void)unused;
   verifier(out, static_cast<const uint8_t*>(text1), text_length(text1, len1),
-           static_cast<const uint8_t*>(text2), text_length(text2, len2), cs,
-           selector == 1 ? lirnorm : lihmnorm);
+           static_cast<const uint8_t*>(text2), text_length(text2, len2), cs, selector == 1);
   return 16;
 }
 
