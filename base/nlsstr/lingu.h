@@ -36,7 +36,7 @@ struct Rules {
 
 // The rules of a handle. A null handle stands for US7ASCII with byte order. A multibyte set
 // has no code tables: its text compares, keys and cases in byte order whatever the sort.
-inline Rules rules_of(const li_handle* h) {
+[[gnu::always_inline]] inline Rules rules_of(const li_handle* h) {
   Rules r;
   r.cs = h != nullptr ? nls::handle_charset(h) : lictbn[0];
   r.single = (r.cs->cs_flags & LI_CSF_SINGLE) != 0 && r.cs->cs_to_code != nullptr;
@@ -109,6 +109,7 @@ class Weights {
         to_code_(r.to_code),
         lower_(fold ? r.lower : nullptr),
         sort_(r.sort),
+        flags_(r.sort->sort_code_flags),
         p_(p),
         n_(n),
         nul_ends_(nul_ends) {}
@@ -127,7 +128,7 @@ class Weights {
     --n_;
     uint8_t p1 = prim_[c], s1 = sec_ != nullptr ? sec_[c] : 0, p2 = 0, s2 = 0;
     if (Ext) {
-      const uint8_t f = code_flags(sort_, c);
+      const uint8_t f = flags_[c];
       if ((f & LI_SORT_ORDINARY) == 0) {
         if ((f & LI_SORT_EXPANDS) != 0) {
           if (const li_sort_expansion* e = find_expansion(sort_, c)) {
@@ -138,7 +139,7 @@ class Weights {
           }
         } else if ((f & LI_SORT_CONTRACT_FIRST) != 0 && n_ != 0) {
           const uint32_t c2 = code_at(0);
-          if (c2 != kEnd && (code_flags(sort_, c2) & LI_SORT_CONTRACT_SECOND) != 0) {
+          if (c2 != kEnd && (flags_[c2] & LI_SORT_CONTRACT_SECOND) != 0) {
             if (const li_sort_contraction* t = find_contraction(sort_, c, c2)) {
               p1 = t->p;
               s1 = t->s;
@@ -160,7 +161,8 @@ class Weights {
     return true;
   }
 
-  // The next unit with a nonzero primary; false at the end of the string.
+  // The next unit with a nonzero primary; false at the end of the string. Ordinary
+  // characters are weighed in line; the others go through take().
   bool next(uint8_t& p, uint8_t& s) {
     if (Ext && pend_) {
       pend_ = false;
@@ -168,9 +170,25 @@ class Weights {
       s = pend_s_;
       return true;
     }
-    uint8_t up[2], us[2];
-    uint32_t k = 0;
-    while (take(up, us, &k)) {
+    while (n_ != 0) {
+      uint8_t b = *p_;
+      if (nul_ends_ && b == 0) {
+        n_ = 0;
+        break;
+      }
+      if (lower_ != nullptr) b = lower_[b];
+      const uint16_t c = to_code_[b];
+      if (!Ext || (flags_[c] & LI_SORT_ORDINARY) != 0) {
+        ++p_;
+        --n_;
+        if (prim_[c] == 0) continue;
+        p = prim_[c];
+        s = sec_ != nullptr ? sec_[c] : 0;
+        return true;
+      }
+      uint8_t up[2], us[2];
+      uint32_t k = 0;
+      take(up, us, &k);
       if (k == 0) continue;
       p = up[0];
       s = us[0];
@@ -202,6 +220,7 @@ class Weights {
   const uint16_t* to_code_;
   const uint8_t* lower_;
   const li_sortdef* sort_;
+  const uint8_t* flags_;  // set whenever Ext is
   const uint8_t* p_;
   size_t n_;
   bool nul_ends_;
@@ -209,23 +228,122 @@ class Weights {
   uint8_t pend_p_ = 0, pend_s_ = 0;
 };
 
+// The next nonzero primary weight of a byte string under a sort without expansions or
+// contractions (0 at its end), for the comparison's first pass.
+struct PlainCursor {
+  const uint8_t* p;
+  size_t n;
+  uint8_t next(const uint8_t* prim, const uint16_t* to_code, const uint8_t* lower, bool nul_ends) {
+    while (n != 0) {
+      uint8_t b = *p;
+      if (nul_ends && b == 0) break;
+      ++p;
+      --n;
+      if (lower != nullptr) b = lower[b];
+      const uint8_t w = prim[to_code[b]];
+      if (w != 0) return w;
+    }
+    n = 0;
+    return 0;
+  }
+};
+
+// The same for a sort with expansions and contractions: ordinary characters in line, the
+// others through the sort's lists; an expansion's second primary is kept pending.
+struct ExtCursor {
+  const uint8_t* p;
+  size_t n;
+  uint8_t pend = 0;
+  uint8_t next(const Rules& r, const uint8_t* lower, bool nul_ends) {
+    if (pend != 0) {
+      const uint8_t w = pend;
+      pend = 0;
+      return w;
+    }
+    const uint8_t* prim = r.sort->sort_primary;
+    const uint8_t* flags = r.sort->sort_code_flags;
+    while (n != 0) {
+      uint8_t b = *p;
+      if (nul_ends && b == 0) break;
+      ++p;
+      --n;
+      if (lower != nullptr) b = lower[b];
+      const uint16_t c = r.to_code[b];
+      uint8_t w = prim[c];
+      const uint8_t f = flags[c];
+      if ((f & LI_SORT_ORDINARY) == 0) {
+        if ((f & LI_SORT_EXPANDS) != 0) {
+          if (const li_sort_expansion* e = find_expansion(r.sort, c)) {
+            w = e->p1;
+            pend = e->p2;
+            if (w == 0) {
+              w = pend;
+              pend = 0;
+            }
+          }
+        } else if ((f & LI_SORT_CONTRACT_FIRST) != 0 && n != 0 && !(nul_ends && *p == 0)) {
+          const uint16_t c2 = r.to_code[lower != nullptr ? lower[*p] : *p];
+          if ((flags[c2] & LI_SORT_CONTRACT_SECOND) != 0) {
+            if (const li_sort_contraction* t = find_contraction(r.sort, c, c2)) {
+              w = t->p;
+              ++p;
+              --n;
+            }
+          }
+        }
+      }
+      if (w != 0) return w;
+    }
+    n = 0;
+    return 0;
+  }
+};
+
 // The two-pass weight comparison of two byte strings: the first difference of primaries,
 // else of secondaries (an ended string weighs 0), else 0.
 template <bool Ext>
-inline int32_t compare_weights(const Rules& r, const uint8_t* a, size_t na, const uint8_t* b, size_t nb,
-                               bool nul_ends, bool fold) {
-  if (!Ext) {
-    // Equal leading bytes give equal units in both passes: start after them.
-    size_t i = 0;
-    const size_t m = na < nb ? na : nb;
-    while (i < m && a[i] == b[i] && !(nul_ends && a[i] == 0)) ++i;
-    if (i < m && nul_ends && a[i] == 0 && b[i] == 0) return 0;
-    a += i;
-    b += i;
-    na -= i;
-    nb -= i;
+[[gnu::always_inline]] inline int32_t compare_weights(const Rules& r, const uint8_t* a, size_t na,
+                                                      const uint8_t* b, size_t nb, bool nul_ends, bool fold) {
+  // Equal leading bytes give equal units in both passes: start after them. With
+  // contractions, start where no contraction can straddle the first difference: after a
+  // byte that cannot begin one.
+  size_t i = 0;
+  const size_t m = na < nb ? na : nb;
+  while (i < m && a[i] == b[i] && !(nul_ends && a[i] == 0)) ++i;
+  if (i < m && nul_ends && a[i] == 0 && b[i] == 0) return 0;
+  if (Ext) {
+    const uint8_t* flags = r.sort->sort_code_flags;
+    while (i > 0) {
+      uint8_t c = a[i - 1];
+      if (fold) c = r.lower[c];
+      if ((flags[r.to_code[c]] & LI_SORT_CONTRACT_FIRST) == 0) break;
+      --i;
+    }
   }
-  for (int pass = 0; pass < 2; ++pass) {
+  a += i;
+  b += i;
+  na -= i;
+  nb -= i;
+  const uint8_t* lower = fold ? r.lower : nullptr;
+  if (!Ext) {
+    const uint8_t* prim = r.sort->sort_primary;
+    PlainCursor x{a, na}, y{b, nb};
+    for (;;) {
+      const uint8_t pa = x.next(prim, r.to_code, lower, nul_ends);
+      const uint8_t pb = y.next(prim, r.to_code, lower, nul_ends);
+      if (pa != pb) return static_cast<int32_t>(pa) - pb;
+      if (pa == 0) break;
+    }
+  } else {
+    ExtCursor x{a, na}, y{b, nb};
+    for (;;) {
+      const uint8_t pa = x.next(r, lower, nul_ends);
+      const uint8_t pb = y.next(r, lower, nul_ends);
+      if (pa != pb) return static_cast<int32_t>(pa) - pb;
+      if (pa == 0) break;
+    }
+  }
+  for (int pass = 1; pass < 2; ++pass) {
     if (pass == 1 && r.sort->sort_secondary == nullptr) break;
     Weights<Ext> wa(r, a, na, nul_ends, fold), wb(r, b, nb, nul_ends, fold);
     for (;;) {
@@ -239,8 +357,8 @@ inline int32_t compare_weights(const Rules& r, const uint8_t* a, size_t na, cons
   return 0;
 }
 
-inline int32_t compare(const Rules& r, const uint8_t* a, size_t na, const uint8_t* b, size_t nb,
-                       bool nul_ends, bool fold) {
+[[gnu::always_inline]] inline int32_t compare(const Rules& r, const uint8_t* a, size_t na, const uint8_t* b,
+                                              size_t nb, bool nul_ends, bool fold) {
   return r.extended ? compare_weights<true>(r, a, na, b, nb, nul_ends, fold)
                     : compare_weights<false>(r, a, na, b, nb, nul_ends, fold);
 }
@@ -278,59 +396,6 @@ inline uint32_t key(const Rules& r, const uint8_t* src, size_t n, bool fold, uin
                     size_t* consumed) {
   return r.extended ? build_key<true>(r, src, n, fold, out, units, consumed)
                     : build_key<false>(r, src, n, fold, out, units, consumed);
-}
-
-// ---- Case of multibyte characters ----
-
-// The wide code of the case form of the n-byte multibyte character at p: its code plus the
-// delta its leaf word selects. A delta that would change the character's length is not
-// applied.
-inline uint32_t mb_case(const li_csdef* d, const uint8_t* p, uint32_t n, bool upper) {
-  const uint32_t w = cursor::code_of(p, n);
-  const int32_t* delta = upper ? d->cs_mb_upper_delta : d->cs_mb_lower_delta;
-  if (delta == nullptr) return w;
-  const uint16_t leaf = cursor::tree_leaf(d->cs_class_tree, p, n);
-  const uint32_t m = w + static_cast<uint32_t>(delta[leaf & LI_MBL_CASE]);
-  return cursor::wide_bytes(m) == n ? m : w;
-}
-
-// Writes the n bytes of a wide code big-endian.
-inline void put_be(uint8_t* out, uint32_t w, uint32_t n) {
-  for (uint32_t i = n; i-- > 0; w >>= 8) out[i] = static_cast<uint8_t>(w);
-}
-
-// Walks a byte buffer of a multibyte set character by character, without reading past n:
-// calls f(offset, length, multibyte, is_shift) for every character and every shift byte.
-// A character cut off by the end, a NUL or
-// a shift byte is taken as a single-byte character of its first byte, as the cursor does.
-template <typename F>
-inline void walk_mb(const li_csdef* d, const uint8_t* p, size_t n, F&& f) {
-  const bool shiftset = (d->cs_flags & LI_CSF_SHIFT) != 0;
-  bool shifted = false;
-  for (size_t i = 0; i < n;) {
-    const uint8_t b = p[i];
-    if (shiftset && (b == d->cs_shift_in || b == d->cs_shift_out)) {
-      shifted = b == d->cs_shift_out;
-      f(i, 1u, false, true);
-      ++i;
-      continue;
-    }
-    uint32_t len = 1;
-    if (shiftset) {
-      len = shifted ? d->cs_max_bytes : 1u;
-    } else if (d->cs_lead_attrs != nullptr) {
-      len = (d->cs_lead_attrs[b] & LI_MBA_TRAIL) + 1u;
-    }
-    if (len > 1) {
-      if (len > n - i) len = 1;
-      for (uint32_t k = shiftset ? 0 : 1; k < len && len > 1; ++k) {
-        const uint8_t t = p[i + k];
-        if (t == 0 || (shiftset && (t == d->cs_shift_in || t == d->cs_shift_out))) len = 1;
-      }
-    }
-    f(i, len, len > 1, false);
-    i += len;
-  }
 }
 
 }  // namespace zunt::lingu

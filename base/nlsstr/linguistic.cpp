@@ -140,7 +140,7 @@ ZUNT_API uint32_t lihmcoll(uint8_t* key, uint32_t size, const uint8_t* source, u
     const lg::Rules r = lg::rules_of(handle);
     if (r.sort == nullptr) {
       const uint32_t n = length < size - 1 ? length : size - 1;
-      memcpy(key, source, n);
+      if (n != 0) memcpy(key, source, n);
       key[n] = 0;
       left = length - n;
       result = n + 1;

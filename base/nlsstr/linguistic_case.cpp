@@ -2,33 +2,68 @@
 // 16-bit units that the password verifier uses.
 #include <string.h>
 
+#include "nlsstr/charmap.h"
 #include "nlsstr/lingu.h"
+#include "nlsstr/walk.h"
 #include "zunt/linguistic.h"
 
 namespace lg = zunt::lingu;
 
 namespace {
 
+namespace cur = zunt::cursor;
+
+// Walks a byte buffer of a multibyte set with a cursor: f(offset, length, multibyte, shift,
+// cut) for every character and for every shift byte the cursor steps over (shift set);
+// cut marks a character whose trailing bytes are missing, which the cursor takes as a
+// single-byte character of its first byte.
+template <typename F>
+void walk_chars(const li_handle* h, const uint8_t* p, uint32_t n, F&& f) {
+  lim_cursor c;
+  cur::open(c, p, n, h, false);
+  uint32_t done = 0;
+  while (lim_offset(&c) < c.len) {
+    const uint32_t at = static_cast<uint32_t>(c.cur - p);
+    for (; done < at; ++done) f(done, 1u, false, true, false);
+    const uint32_t len = lim_charbytes(&c);
+    f(at, len, len > 1, false, zunt::walk::whole_len(c) == 0);
+    done = at + len;
+    cur::fwd(c);
+  }
+  for (; done < n; ++done) f(done, 1u, false, true, false);
+}
+
+// The bytes of the case form of a multibyte character of len bytes at p (in place in out):
+// its wide code plus the delta of its leaf word; a form of another length is not taken.
+void case_bytes(const li_handle* h, const uint8_t* p, uint32_t len, bool upper, uint8_t* out) {
+  lim_cursor c;
+  cur::open(c, p, len, h, true);
+  uint32_t w = zunt::charmap::case_code(c, len, upper);
+  if (cur::wide_bytes(w) != len) w = cur::code_of(p, len);
+  for (uint32_t i = len; i-- > 0; w >>= 8) out[i] = static_cast<uint8_t>(w);
+}
+
 // Maps n bytes of src into dst through a case map. A multibyte set is walked character by
 // character: single-byte characters go through the map, multibyte ones through the set's
 // case deltas, and shift bytes are copied, so no byte inside a character is mapped alone.
-void map_bytes(uint8_t* dst, const uint8_t* src, size_t n, const lg::Rules& r, bool upper) {
+void map_bytes(uint8_t* dst, const uint8_t* src, uint32_t n, const li_handle* h, bool upper) {
+  const lg::Rules r = lg::rules_of(h);
   const uint8_t* map = upper ? r.upper : r.lower;
   if (dst != src && dst > src && dst < src + n) {  // overlapping from above: move, then map
     memmove(dst, src, n);
     src = dst;
   }
   if (r.cs->cs_flags & LI_CSF_SINGLE) {
-    for (size_t i = 0; i < n; ++i) dst[i] = map[src[i]];
+    for (uint32_t i = 0; i < n; ++i) dst[i] = map[src[i]];
     return;
   }
-  lg::walk_mb(r.cs, src, n, [&](size_t i, uint32_t len, bool mb, bool shift) {
+  walk_chars(h, src, n, [&](uint32_t i, uint32_t len, bool mb, bool shift, bool) {
     if (shift) {
       dst[i] = src[i];
     } else if (!mb) {
       dst[i] = map[src[i]];
     } else {
-      lg::put_be(dst + i, lg::mb_case(r.cs, src + i, len, upper), len);
+      case_bytes(h, src + i, len, upper, dst + i);
     }
   });
 }
@@ -47,25 +82,20 @@ int cap_class(const lg::Rules& r, const uint8_t* p, uint32_t len, bool mb) {
 
 // Units of the upper-cased characters of a multibyte text, low byte first.
 uint32_t multibyte_units(uint8_t* out, uint32_t size, const uint8_t* src, uint32_t length,
-                         const li_csdef* d) {
+                         const li_handle* h) {
+  const li_csdef* d = zunt::nls::handle_charset(h);
   uint32_t units = 0;
   const uint32_t max_units = size / 2;
   bool stop = false;
-  lg::walk_mb(d, src, length, [&](size_t i, uint32_t len, bool mb, bool shift) {
+  walk_chars(h, src, length, [&](uint32_t i, uint32_t len, bool mb, bool shift, bool cut) {
     if (stop || shift) return;
-    if (units >= max_units) {
-      stop = true;
-      return;
-    }
-    // Only whole characters: a lead byte whose character is cut off by the end stops.
-    if (!mb && !(d->cs_flags & LI_CSF_SHIFT) && d->cs_lead_attrs != nullptr &&
-        (d->cs_lead_attrs[src[i]] & LI_MBA_TRAIL) + 1u > length - i) {
+    if (units >= max_units || cut) {  // only whole characters
       stop = true;
       return;
     }
     uint8_t b[4] = {0, 0, 0, 0};
     if (mb) {
-      lg::put_be(b, lg::mb_case(d, src + i, len, true), len);
+      case_bytes(h, src + i, len, true, b);
     } else {
       b[0] = d->cs_upper != nullptr ? d->cs_upper[src[i]] : src[i];
     }
@@ -85,25 +115,24 @@ uint32_t multibyte_units(uint8_t* out, uint32_t size, const uint8_t* src, uint32
 extern "C" {
 
 ZUNT_API void* lihmupr(void* dst, const void* src, uint32_t length, const li_handle* handle) {
-  map_bytes(static_cast<uint8_t*>(dst), static_cast<const uint8_t*>(src), length, lg::rules_of(handle), true);
+  map_bytes(static_cast<uint8_t*>(dst), static_cast<const uint8_t*>(src), length, handle, true);
   return dst;
 }
 
 ZUNT_API void* lihmlwr(void* dst, const void* src, uint32_t length, const li_handle* handle) {
-  map_bytes(static_cast<uint8_t*>(dst), static_cast<const uint8_t*>(src), length, lg::rules_of(handle),
-            false);
+  map_bytes(static_cast<uint8_t*>(dst), static_cast<const uint8_t*>(src), length, handle, false);
   return dst;
 }
 
 ZUNT_API char* lihsupr(char* dst, const char* src, const li_handle* handle) {
-  map_bytes(reinterpret_cast<uint8_t*>(dst), reinterpret_cast<const uint8_t*>(src), strlen(src) + 1,
-            lg::rules_of(handle), true);
+  map_bytes(reinterpret_cast<uint8_t*>(dst), reinterpret_cast<const uint8_t*>(src),
+            static_cast<uint32_t>(strlen(src) + 1), handle, true);
   return dst;
 }
 
 ZUNT_API char* lihslwr(char* dst, const char* src, const li_handle* handle) {
-  map_bytes(reinterpret_cast<uint8_t*>(dst), reinterpret_cast<const uint8_t*>(src), strlen(src) + 1,
-            lg::rules_of(handle), false);
+  map_bytes(reinterpret_cast<uint8_t*>(dst), reinterpret_cast<const uint8_t*>(src),
+            static_cast<uint32_t>(strlen(src) + 1), handle, false);
   return dst;
 }
 
@@ -116,7 +145,7 @@ ZUNT_API void* lihmcap(void* dst, const void* src, uint32_t length, const li_han
     s = d;
   }
   bool upper = true;
-  auto one = [&](size_t i, uint32_t len, bool mb, bool shift) {
+  auto one = [&](uint32_t i, uint32_t len, bool mb, bool shift, bool) {
     if (shift) {
       d[i] = s[i];
       return;
@@ -124,7 +153,7 @@ ZUNT_API void* lihmcap(void* dst, const void* src, uint32_t length, const li_han
     const int cl = cap_class(r, s + i, len, mb);
     if (cl == 1) {
       if (mb)
-        lg::put_be(d + i, lg::mb_case(r.cs, s + i, len, upper), len);
+        case_bytes(handle, s + i, len, upper, d + i);
       else
         d[i] = (upper ? r.upper : r.lower)[s[i]];
       upper = false;
@@ -134,9 +163,9 @@ ZUNT_API void* lihmcap(void* dst, const void* src, uint32_t length, const li_han
     }
   };
   if (r.cs->cs_flags & LI_CSF_SINGLE) {
-    for (size_t i = 0; i < length; ++i) one(i, 1, false, false);
+    for (uint32_t i = 0; i < length; ++i) one(i, 1, false, false, false);
   } else {
-    lg::walk_mb(r.cs, s, length, one);
+    walk_chars(handle, s, length, one);
   }
   return dst;
 }
@@ -155,7 +184,8 @@ ZUNT_API uint32_t lipmno(void* units, uint32_t size, const void* src, uint32_t l
     }
     return 2 * n;
   }
-  return multibyte_units(static_cast<uint8_t*>(units), size, static_cast<const uint8_t*>(src), length, d);
+  return multibyte_units(static_cast<uint8_t*>(units), size, static_cast<const uint8_t*>(src), length,
+                         handle);
 }
 
 ZUNT_API uint32_t lihmnorm(void* units, uint32_t size, const void* src, uint32_t length,

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "zunt/ldstr.h"
+#include "zunt/nlsconv.h"
 
 namespace {
 
@@ -25,26 +26,14 @@ ZUNT_API uint32_t lirnorm(void* dst, uint32_t d, const void* src, uint32_t s, co
   const li_csdef* def = charset != nullptr ? charset : lictbn[0];
   if ((def->cs_flags & LI_CSF_SINGLE) && def->cs_to_code != nullptr)
     return units_of(static_cast<uint8_t*>(dst), d, static_cast<const uint8_t*>(src), s, def);
-  // A multibyte value: its ASCII characters, the rest as "?", weighed in US7ASCII.
+  // A multibyte value is converted to US7ASCII first (characters without an ASCII form
+  // become the replacement), at most as much as the work area holds.
   uint8_t work[512];
-  const uint8_t* in = static_cast<const uint8_t*>(src);
-  uint32_t n = 0;
-  const bool ascii = (def->cs_flags & LI_CSF_ASCII) != 0;
-  const bool shift = (def->cs_flags & LI_CSF_SHIFT) != 0;
-  bool shifted = false;
-  for (uint32_t i = 0; i < s && n < sizeof work;) {
-    const uint8_t b = in[i];
-    if (shift && (b == def->cs_shift_in || b == def->cs_shift_out)) {
-      shifted = b == def->cs_shift_out;
-      ++i;
-      continue;
-    }
-    uint32_t len = shifted ? def->cs_max_bytes : 1u;
-    if (!shift && def->cs_lead_attrs != nullptr) len = (def->cs_lead_attrs[b] & LI_MBA_TRAIL) + 1u;
-    if (len > s - i) len = s - i;
-    work[n++] = len == 1 && ascii && b < 0x80 ? b : '?';
-    i += len;
-  }
+  li_status st;
+  memset(&st, 0, sizeof st);
+  const int32_t got = ligcnv(work, lictbn[0], static_cast<int32_t>(sizeof work), src, def,
+                             s > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(s), &st);
+  const uint32_t n = got > 0 ? static_cast<uint32_t>(got) : 0u;
   return units_of(static_cast<uint8_t*>(dst), d, work, n, lictbn[0]);
 }
 
