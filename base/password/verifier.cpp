@@ -12,8 +12,10 @@
 #include <string.h>
 
 #include "password/des.h"
+#include "zunt/cursor.h"
 #include "zunt/ldstr.h"
 #include "zunt/linguistic.h"
+#include "zunt/nls.h"
 #include "zunt/password.h"
 #include "zunt/status.h"
 
@@ -104,36 +106,29 @@ class CbcStream {
   uint32_t pending_ = 0;
 };
 
-// The byte length of the character at text[i] as the normaliser reads it. Both take the
-// length from the lead byte's attribute word, or in a shift-sensitive set from the mode;
-// the 16-bit code form (strict) also ends a character early at a NUL or shift byte inside
-// it, as the character cursor does. At the end of the text the rest is one character.
-uint32_t char_len(const li_csdef* cs, const uint8_t* text, uint32_t i, uint32_t len, bool shifted,
-                  bool strict) {
-  const bool shiftset = (cs->cs_flags & LI_CSF_SHIFT) != 0;
-  uint32_t clen = 1;
-  if (shiftset) {
-    if (shifted) clen = cs->cs_max_bytes;
-  } else if (cs->cs_lead_attrs != nullptr) {
-    clen = (cs->cs_lead_attrs[text[i]] & LI_MBA_TRAIL) + 1u;
+// A handle of the defaults with the character set cs, for a cursor over text in it.
+li_handle handle_of(const li_csdef* cs) {
+  li_handle h;
+  memset(&h, 0, sizeof h);
+  liplset(1, &h);
+  liptset(0, &h);
+  uint16_t set = LI_CS_COUNT;
+  for (uint16_t i = 0; i < LI_CS_COUNT; ++i)
+    if (lictbn[i] == cs) set = i;
+  if (set == LI_CS_COUNT) {
+    int32_t not_found = 0;
+    set = lipuget(cs->cs_id, &not_found);
   }
-  if (clen <= 1) return 1;
-  if (clen > len - i) return len - i;
-  if (strict) {
-    for (uint32_t k = shiftset ? 0 : 1; k < clen; ++k) {
-      const uint8_t t = text[i + k];
-      if (t == 0 || (shiftset && (t == cs->cs_shift_in || t == cs->cs_shift_out))) return 1;
-    }
-  }
-  return clen;
+  lipcset(set, &h);
+  return h;
 }
 
-// Normalises one text in pieces of whole characters and feeds the codes to the stream. In a
-// shift-sensitive set a piece that starts in double-byte mode is given the shift-out byte in
-// front, which sets the mode and produces no code, so every piece reads as it would inside
-// the whole text.
-void stream_text(CbcStream& cbc, Normaliser norm, bool strict, const li_csdef* cs, const uint8_t* text,
-                 uint32_t len) {
+// Normalises one text in pieces and feeds the codes to the stream. Pieces end where the
+// character cursor starts a character, so no character is split; in a shift-sensitive set
+// a piece that starts in double-byte mode with a character is given the shift-out byte in
+// front, which sets the mode and produces no code. Every piece of well-formed text then
+// reads as it does inside the whole text.
+void stream_text(CbcStream& cbc, Normaliser norm, const li_csdef* cs, const uint8_t* text, uint32_t len) {
   uint8_t piece[kPiece + 1];
   uint8_t codes[2 * (kPiece + 1) + 2];
   if (cs->cs_flags & LI_CSF_SINGLE) {
@@ -143,28 +138,27 @@ void stream_text(CbcStream& cbc, Normaliser norm, bool strict, const li_csdef* c
     }
     return;
   }
-  const bool shiftset = (cs->cs_flags & LI_CSF_SHIFT) != 0;
-  bool shifted = false;        // the mode at i
-  bool start_shifted = false;  // the mode at the start of the current piece
+  const li_handle h = handle_of(cs);
+  lim_cursor c;
+  limopen(text, len, &c, &h, 0);
   uint32_t start = 0;
+  bool start_shifted = false;
   auto flush = [&](uint32_t end) {
     uint32_t n = 0;
-    if (start_shifted) piece[n++] = cs->cs_shift_out;
+    const uint8_t first = text[start];
+    if (start_shifted && first != cs->cs_shift_in && first != cs->cs_shift_out) piece[n++] = cs->cs_shift_out;
     memcpy(piece + n, text + start, end - start);
     n += end - start;
     cbc.feed(codes, norm(codes, 2 * n + 2, piece, n, cs));
   };
-  for (uint32_t i = 0; i < len;) {
-    const uint8_t b = text[i];
-    const bool is_shift = shiftset && (b == cs->cs_shift_in || b == cs->cs_shift_out);
-    const uint32_t clen = is_shift ? 1 : char_len(cs, text, i, len, shifted, strict);
-    if (i + clen - start > kPiece) {
-      flush(i);
-      start = i;
-      start_shifted = shifted;
+  while (lim_offset(&c) < c.len) {
+    const auto at = static_cast<uint32_t>(c.cur - text);
+    if (at + lim_charlen(&c) - start > kPiece) {
+      flush(at);
+      start = at;
+      start_shifted = c.shifted != 0;
     }
-    if (is_shift) shifted = b == cs->cs_shift_out;
-    i += clen;
+    lim_next(&c);
   }
   if (len > start) flush(len);
 }
@@ -194,13 +188,12 @@ void verifier(char* out, const uint8_t* t1, uint32_t n1, const uint8_t* t2, uint
     des::cbc_rotated(l, r, blocks, nblocks, second.ks);
     des::fp_out(l, r, chain[0], chain[1]);
   } else {
-    const bool strict = !internal_codes;
     const lmfe_schedule* ks = &kFirstSchedule;
     lmfe_schedule second;
     for (int pass = 0; pass < 2; ++pass) {
       CbcStream cbc(ks);
-      stream_text(cbc, norm, strict, cs, t2, n2);
-      stream_text(cbc, norm, strict, cs, t1, n1);
+      stream_text(cbc, norm, cs, t2, n2);
+      stream_text(cbc, norm, cs, t1, n1);
       cbc.finish(chain);
       des::make_schedule(second, chain[0], chain[1], false);
       ks = &second;
