@@ -152,13 +152,18 @@ void stream_text(CbcStream& cbc, Normaliser norm, const li_csdef* cs, const uint
     cbc.feed(codes, norm(codes, 2 * n + 2, piece, n, cs));
   };
   while (lim_offset(&c) < c.len) {
+    // The step takes the character and the shift byte the cursor skips behind it.
     const auto at = static_cast<uint32_t>(c.cur - text);
-    if (at + lim_charlen(&c) - start > kPiece) {
+    const bool shifted_at = c.shifted != 0;
+    lim_cursor next = c;
+    lim_next(&next);
+    const uint32_t step_end = lim_offset(&next) < len ? static_cast<uint32_t>(next.cur - text) : len;
+    if (step_end - start > kPiece) {
       flush(at);
       start = at;
-      start_shifted = c.shifted != 0;
+      start_shifted = shifted_at;
     }
-    lim_next(&c);
+    c = next;
   }
   if (len > start) flush(len);
 }
