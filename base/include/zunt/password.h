@@ -20,10 +20,12 @@
  *    its top bit cleared, so such bytes collide with ASCII ones.
  *
  * Length rules: a negative text length counts as 0, LIM_NULTERM stands for NUL-terminated
- * text, and a null text counts as empty. Texts of any length are processed whole: joined
- * texts longer than 120 normalised bytes (60 characters) give the DES-CBC chaining value over
- * the whole normalised text, exactly as a shorter text does; nothing is written outside the
- * verifier's 17 bytes.
+ * text, and a null text counts as empty. Texts of any length are processed whole, and nothing
+ * is written outside the verifier's 17 bytes: joined texts longer than 120 normalised bytes
+ * (60 characters) give the DES-CBC chaining value over the whole normalised text, as shorter
+ * ones do. Texts of more than 480 bytes together are normalised in pieces that end where the
+ * character cursor starts a character (the mode of shift-sensitive text carried over); for
+ * well-formed text that is the normalised form of the whole text.
  *
  * The DES primitives implement standard DES on a 64-bit block held as two 32-bit words, the
  * first word holding bits 1 to 32 (bit 1 its most significant bit), the second bits 33 to 64.
