@@ -1,0 +1,104 @@
+// "zunt pw USER PASSWORD": the password verifier of a user name and password, in US7ASCII or
+// in the character set of a language setting; and the verifier's showcase line.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "command.h"
+#include "zunt/nls.h"
+#include "zunt/password.h"
+
+namespace zunt::tool {
+namespace {
+
+// The character set of a setting "language_territory.charset" (each part optional), as a
+// handle built from it gives it; NULL with a message when a part names nothing.
+const li_csdef* setting_charset(const char* setting) {
+  const int32_t n = static_cast<int32_t>(std::strlen(setting));
+  li_handle h;
+  std::memset(&h, 0, sizeof h);
+  int32_t len = 0, nf = 0;
+  const char* p = lipname(setting, n, LI_COMPONENT_LANGUAGE, &len);
+  const uint16_t lang = len > 0 ? liplget(p, len, &nf) : 1;
+  if (nf) {
+    std::fprintf(stderr, "zunt pw: no language named '%.*s' (zunt langs lists them)\n", len, p);
+    return nullptr;
+  }
+  liplset(lang, &h);
+  p = lipname(setting, n, LI_COMPONENT_TERRITORY, &len);
+  if (len > 0) {
+    const uint16_t terr = liptget(p, len, lang, &nf);
+    if (nf) {
+      std::fprintf(stderr, "zunt pw: no territory named '%.*s' (zunt territories lists them)\n", len, p);
+      return nullptr;
+    }
+    liptset(terr, &h);
+  }
+  p = lipname(setting, n, LI_COMPONENT_CHARSET, &len);
+  if (len > 0) {
+    const uint16_t set = lipcget(p, len, lang, &nf);
+    if (nf) {
+      std::fprintf(stderr, "zunt pw: no character set named '%.*s' (zunt charsets lists them)\n", len, p);
+      return nullptr;
+    }
+    lipcset(set, &h);
+  }
+  return lihdtchid(&h);
+}
+
+int pw(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf(
+        "usage: zunt pw USER PASSWORD [--setting S] [--selector N]\n"
+        "Prints the password verifier of USER (text 1) and PASSWORD (text 2): sixteen\n"
+        "hexadecimal digits. Letter case does not matter. The bytes of both are read in the\n"
+        "character set of the language setting S (LANGUAGE_TERRITORY.CHARSET, every part\n"
+        "optional; default US7ASCII). Selector 1 (the default) normalises to internal character\n"
+        "codes, any other selector to 16-bit codes of the set's characters (single-byte sets:\n"
+        "in their ISO 8859 base set); the two give different verifiers.\n");
+    return 0;
+  }
+  const char* texts[2] = {nullptr, nullptr};
+  int ntexts = 0;
+  const li_csdef* cs = nullptr;
+  int32_t selector = 1;
+  for (int i = 1; i < argc; ++i) {
+    const bool setting = std::strcmp(argv[i], "--setting") == 0;
+    if (setting || std::strcmp(argv[i], "--selector") == 0) {
+      if (i + 1 == argc) return usage_error("pw", "an option needs a value (see zunt pw --help)");
+      if (setting) {
+        cs = setting_charset(argv[++i]);
+        if (cs == nullptr) return 1;
+      } else {
+        char* end = nullptr;
+        selector = static_cast<int32_t>(std::strtol(argv[++i], &end, 10));
+        if (end == argv[i] || *end != '\0') return usage_error("pw", "the selector is a number");
+      }
+    } else if (ntexts < 2) {
+      texts[ntexts++] = argv[i];
+    } else {
+      return usage_error("pw", "takes USER and PASSWORD (see zunt pw --help)");
+    }
+  }
+  if (ntexts != 2) return usage_error("pw", "takes USER and PASSWORD (see zunt pw --help)");
+  char out[17];
+  lmfepw(out, nullptr, texts[0], static_cast<int32_t>(std::strlen(texts[0])), texts[1],
+         static_cast<int32_t>(std::strlen(texts[1])), cs, selector);
+  std::printf("%s\n", out);
+  return 0;
+}
+
+void showcase() {
+  char a[17], b[17], c[17];
+  lmfepwe(a, nullptr, "scott", 5, "tiger", 5, nullptr);
+  lmfepwe(b, nullptr, "SCOTT", 5, "Tiger", 5, nullptr);
+  lmfepw(c, nullptr, "scott", 5, "tiger", 5, nullptr, 0);
+  std::printf("verifier of scott/tiger %s, of SCOTT/Tiger %s, with 16-bit codes %s\n", a, b, c);
+}
+
+const Registrar pw_cmd(Command{"pw", "USER PASSWORD [--setting S]",
+                               "print the password verifier of a user and password", pw});
+const Registrar pw_showcase(ShowcaseSection{85, "Password verifier", showcase});
+
+}  // namespace
+}  // namespace zunt::tool
