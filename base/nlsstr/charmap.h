@@ -25,7 +25,7 @@ inline uint32_t case_code(const lim_cursor& c, uint32_t n, bool upper) {
   if (n == 1) return map_byte(c, upper, *c.cur);
   const li_csdef* d = cur::csdef(c);
   const int32_t* deltas = upper ? d->cs_mb_upper_delta : d->cs_mb_lower_delta;
-  const uint32_t w = cur::code_of(c.cur, n);
+  const uint32_t w = zunt::util::load_be(c.cur, n);
   if (deltas == nullptr) return w;
   const uint16_t leaf = cur::tree_leaf(d->cs_class_tree, c.cur, n);
   return w + static_cast<uint32_t>(deltas[leaf & LI_MBL_CASE]);
@@ -66,7 +66,7 @@ struct CaseMap {
 struct SingleMap {
   walk::Glyph operator()(const lim_cursor& s, uint32_t n) const {
     if (n > 1) {
-      const uint8_t b = single_form(cur::csdef(s), cur::code_of(s.cur, n));
+      const uint8_t b = single_form(cur::csdef(s), zunt::util::load_be(s.cur, n));
       if (b != 0) return walk::Glyph{nullptr, b, 1, false};
     }
     return walk::Same()(s, n);

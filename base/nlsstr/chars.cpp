@@ -128,7 +128,7 @@ ZUNT_API uint8_t limtos(const lim_cursor* c, li_status* st) {
   set_status(st, LI_STATUS_OK, n);
   if (n == 0) return 0;
   if (n == 1) return *c->cur;
-  return cm::single_form(cur::csdef(*c), cur::code_of(c->cur, n));
+  return cm::single_form(cur::csdef(*c), zunt::util::load_be(c->cur, n));
 }
 
 }  // extern "C"

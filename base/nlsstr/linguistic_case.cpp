@@ -39,7 +39,7 @@ void case_bytes(const li_handle* h, const uint8_t* p, uint32_t len, bool upper, 
   lim_cursor c;
   cur::open(c, p, len, h, true);
   uint32_t w = zunt::charmap::case_code(c, len, upper);
-  if (cur::wide_bytes(w) != len) w = cur::code_of(p, len);
+  if (cur::wide_bytes(w) != len) w = zunt::util::load_be(p, len);
   for (uint32_t i = len; i-- > 0; w >>= 8) out[i] = static_cast<uint8_t>(w);
 }
 
