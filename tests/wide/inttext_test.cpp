@@ -1,5 +1,7 @@
 // Integer text: the decimal and hexadecimal readers in ASCII, EBCDIC, lead-byte multibyte
 // and shift-sensitive sets, against glibc strtol/strtoul where the rules coincide.
+#include "zunt/inttext.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,7 +14,6 @@
 
 #include "text_support.h"
 #include "zunt/cursor.h"
-#include "zunt/inttext.h"
 #include "zunt/nls.h"
 
 namespace {
@@ -36,8 +37,7 @@ struct Outcome {
 
 // Runs a reader over text held in a block of exactly its size (counted, so nothing may be
 // read beyond it).
-Outcome run(Reader r, const li_handle& h, const std::string& text, uint32_t max = 10,
-            uint32_t group = 0) {
+Outcome run(Reader r, const li_handle& h, const std::string& text, uint32_t max = 10, uint32_t group = 0) {
   std::vector<uint8_t> buf(text.begin(), text.end());
   lim_cursor c;
   limcpen(buf.data(), static_cast<uint32_t>(buf.size()), &c, &h);
@@ -46,10 +46,18 @@ Outcome run(Reader r, const li_handle& h, const std::string& text, uint32_t max 
   uint8_t* const opened = c.cur;
   int64_t v = 0;
   switch (r) {
-    case kDec32: v = lit24s(&c, max, group, &st); break;
-    case kDec16: v = lit2ws(&c, max, group, &st); break;
-    case kHex32: v = lith24(&c, &st); break;
-    case kHex16: v = lith2w(&c, &st); break;
+    case kDec32:
+      v = lit24s(&c, max, group, &st);
+      break;
+    case kDec16:
+      v = lit2ws(&c, max, group, &st);
+      break;
+    case kHex32:
+      v = lith24(&c, &st);
+      break;
+    case kHex16:
+      v = lith2w(&c, &st);
+      break;
   }
   EXPECT_EQ(st.count, static_cast<uint32_t>(c.cur - opened)) << text;
   return {v, st.code, st.count, c.shifted};
@@ -78,14 +86,14 @@ TEST(IntText, Table) {
       {"US7ASCII", kDec32, "0000000000007", 13, 0, 7, 0, 13},
       {"US7ASCII", kDec32, "1,234", 10, 1, 1234, 0, 5},
       {"US7ASCII", kDec32, "1,234", 10, 0, 1, 0, 1},
-      {"US7ASCII", kDec32, "1,", 10, 1, 1, 0, 2},      // a trailing separator is taken
-      {"US7ASCII", kDec32, "1,2,3", 2, 1, 12, 0, 3},   // none after the last allowed digit
-      {"US7ASCII", kDec32, "1,,2", 10, 1, 1, 0, 2},    // one separator per digit
+      {"US7ASCII", kDec32, "1,", 10, 1, 1, 0, 2},     // a trailing separator is taken
+      {"US7ASCII", kDec32, "1,2,3", 2, 1, 12, 0, 3},  // none after the last allowed digit
+      {"US7ASCII", kDec32, "1,,2", 10, 1, 1, 0, 2},   // one separator per digit
       {"US7ASCII", kDec32, ",1", 10, 1, 0, 9, 0},
-      {"US7ASCII", kDec32, "-x", 10, 0, 0, 9, 1},      // the sign stays consumed
+      {"US7ASCII", kDec32, "-x", 10, 0, 0, 9, 1},  // the sign stays consumed
       {"US7ASCII", kDec32, "", 10, 0, 0, 9, 0},
       {"US7ASCII", kDec32, "-", 10, 0, 0, 9, 1},
-      {"US7ASCII", kDec32, " 1", 10, 0, 0, 9, 0},      // no white space is skipped
+      {"US7ASCII", kDec32, " 1", 10, 0, 0, 9, 0},  // no white space is skipped
       {"US7ASCII", kDec32, "12", 0, 0, 0, 0, 0},
       {"US7ASCII", kDec16, "32767", 10, 0, 32767, 0, 5},
       {"US7ASCII", kDec16, "32768", 10, 0, 0, 10, 4},
@@ -157,7 +165,8 @@ TEST(IntText, DecimalAgreesWithStrtol) {
     // What the text holds as far as the reader may look: sign, then up to max digits.
     size_t sign = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
     size_t digits = 0;
-    while (sign + digits < s.size() && digits < max && std::isdigit(static_cast<unsigned char>(s[sign + digits])))
+    while (sign + digits < s.size() && digits < max &&
+           std::isdigit(static_cast<unsigned char>(s[sign + digits])))
       ++digits;
     const std::string prefix = s.substr(0, sign + digits);
     errno = 0;

@@ -1,6 +1,8 @@
 // Wide character codes: the same answers as the cursor gives for the character at hand, in
 // every kind of set; case maps checked against ICU on the decoded characters; codes that no
 // set holds.
+#include "zunt/wide.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "text_support.h"
 #include "zunt/cursor.h"
 #include "zunt/nls.h"
-#include "zunt/wide.h"
 
 #ifdef ZUNT_HAVE_ICU
 #include <unicode/uchar.h>
@@ -40,10 +41,10 @@ struct ClassPair {
 };
 
 const ClassPair kClasses[] = {
-    {"alpha", liwalpx, limalpx}, {"alnum", liwalnx, limalnx}, {"digit", liwdigx, limdigx},
+    {"alpha", liwalpx, limalpx},  {"alnum", liwalnx, limalnx}, {"digit", liwdigx, limdigx},
     {"xdigit", liwxdix, limxdix}, {"space", liwspax, limspax}, {"blank", liwblax, limblax},
-    {"punct", liwpunx, limpunx}, {"graph", liwgrax, limgrax}, {"print", liwprix, limprix},
-    {"upper", liwuppx, limuppx}, {"lower", liwlowx, limlowx}, {"cntrl", liwcntx, limcntx},
+    {"punct", liwpunx, limpunx},  {"graph", liwgrax, limgrax}, {"print", liwprix, limprix},
+    {"upper", liwuppx, limuppx},  {"lower", liwlowx, limlowx}, {"cntrl", liwcntx, limcntx},
 };
 
 // Every class of the code equals the cursor's answer for the character's bytes; returns
@@ -91,8 +92,7 @@ TEST(Wide, AgreesWithCursorInEverySet) {
       const uint32_t trail = shift ? 1 : d->cs_lead_attrs[b0] & LI_MBA_TRAIL;
       if (trail == 0 && !shift) continue;
       for (uint32_t b1 = 0x21; b1 < 256 && ok; ++b1) {
-        uint8_t t[6] = {h.shift_out, static_cast<uint8_t>(b0), static_cast<uint8_t>(b1),
-                        0xA1, 0xA1, 0};
+        uint8_t t[6] = {h.shift_out, static_cast<uint8_t>(b0), static_cast<uint8_t>(b1), 0xA1, 0xA1, 0};
         const uint32_t n = trail + 1;
         const uint8_t* p = shift ? t : t + 1;
         uint32_t code = 0;
@@ -124,7 +124,7 @@ struct WideCase {
 
 TEST(Wide, Examples) {
   const WideCase cases[] = {
-      {"JA16SJIS", liwdigx, 0x824F, 1, true},   // the full-width zero
+      {"JA16SJIS", liwdigx, 0x824F, 1, true},  // the full-width zero
       {"JA16SJIS", liwdigx, 0x30, 1, true},
       {"JA16SJIS", liwdigx, 0x8260, 0, true},
       {"JA16SJIS", liwc2lx, 0x8260, 0x8281, false},
@@ -134,8 +134,8 @@ TEST(Wide, Examples) {
       {"JA16SJIS", liwdspx, 0x41, 1, false},
       {"JA16SJIS", liwcntx, 0x8140, 0, true},
       {"JA16SJIS", liwcntx, 0x0A, 1, true},
-      {"JA16SJIS", liwprix, 0x8140, 1, true},   // the ideographic space prints ...
-      {"JA16SJIS", liwgrax, 0x8140, 0, true},   // ... but is not graphic
+      {"JA16SJIS", liwprix, 0x8140, 1, true},  // the ideographic space prints ...
+      {"JA16SJIS", liwgrax, 0x8140, 0, true},  // ... but is not graphic
       {"JA16SJIS", liwalpx, 0xFFFFFFFF, 0, true},
       {"JA16SJIS", liwc2ux, 0xFFFFFFFF, 0xFFFFFFFF, false},
       {"JA16EUC", liwuppx, 0xA3C1, 1, true},
@@ -194,8 +194,7 @@ TEST(Wide, MultibyteCaseMapsMatchUnicode) {
       auto decode = [&](uint32_t c) {
         const std::string bytes{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
         std::string u32;
-        if (!zunt_support::iconv_convert(bytes, s.iconv_name, "UTF-32LE", &u32) ||
-            u32.size() != 4)
+        if (!zunt_support::iconv_convert(bytes, s.iconv_name, "UTF-32LE", &u32) || u32.size() != 4)
           return static_cast<UChar32>(-1);
         UChar32 u;
         std::memcpy(&u, u32.data(), 4);
@@ -203,8 +202,7 @@ TEST(Wide, MultibyteCaseMapsMatchUnicode) {
       };
       const UChar32 u = decode(code), v = decode(other);
       if (u < 0) continue;  // a character iconv does not know
-      EXPECT_EQ(v, liwuppx(code, &h) ? u_tolower(u) : u_toupper(u))
-          << s.set << " " << std::hex << code;
+      EXPECT_EQ(v, liwuppx(code, &h) ? u_tolower(u) : u_toupper(u)) << s.set << " " << std::hex << code;
       ++mapped;
     }
     EXPECT_GT(mapped, 100) << s.set;
