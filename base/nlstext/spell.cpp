@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "nlsstr/cursor_inl.h"
+#include "zunt/nlsconv.h"
 #include "zunt/util.h"
 
 namespace {
@@ -112,10 +113,17 @@ void spell(Text& t, uint32_t n, bool ordinal) {
   }
 }
 
-// Converts US7ASCII text into the handle's character set; false when the conversion fails or
-// does not fit.
-bool from_ascii(const li_handle*, const char*, uint32_t, uint8_t*, uint32_t, uint32_t*) {
-  return false;  // conversion not wired yet
+// Converts US7ASCII text into the handle's character set; false when the conversion reports
+// anything but success (no route, or a text that did not fit).
+bool from_ascii(const li_handle* h, const char* text, uint32_t len, uint8_t* out, uint32_t room,
+                uint32_t* written) {
+  li_status st;
+  memset(&st, 0, sizeof st);
+  const int32_t n = ligcnv(out, LI_HANDLE_CSDEF(h), static_cast<int32_t>(room), text, lihci2h(1),
+                           static_cast<int32_t>(len), &st);
+  if (st.code != LI_STATUS_OK || n < 0) return false;
+  *written = static_cast<uint32_t>(n);
+  return true;
 }
 
 // Writes the finished ASCII text to the output: null when it does not fit, or when its

@@ -210,6 +210,36 @@ TEST(Roman, Months) {
   EXPECT_EQ(litrmm(&c, 100, &st), 1u);
 }
 
+// Into other sets the text is converted: the bytes glibc's iconv gives for it, in the same
+// output size; LIS_ASCII keeps it as it is.
+TEST(Spell, ConvertsIntoTheHandlesSet) {
+  const struct {
+    const char* set;
+    const char* iconv_name;
+  } sets[] = {{"WE8EBCDIC500", "IBM500"},
+              {"WE8ISO8859P1", "ISO-8859-1"},
+              {"JA16SJIS", "SHIFT_JIS"},
+              {"WE8PC850", "IBM850"}};
+  for (const auto& s : sets) {
+    const li_handle h = handle_for(s.set);
+    for (uint32_t n : {0u, 21u, 1994u, 2449718u}) {
+      std::string expected;
+      ASSERT_TRUE(zunt_support::iconv_convert(spelled(n, LIS_ORDINAL), "ASCII", s.iconv_name, &expected));
+      EXPECT_EQ(spelled(n, LIS_ORDINAL, &h), expected) << s.set << " " << n;
+      EXPECT_EQ(spelled(n, LIS_ORDINAL | LIS_ASCII, &h), spelled(n, LIS_ORDINAL)) << s.set;
+      std::string year_expected;
+      ASSERT_TRUE(zunt_support::iconv_convert(year(n), "ASCII", s.iconv_name, &year_expected));
+      EXPECT_EQ(year(n, &h), year_expected) << s.set << " " << n;
+    }
+    uint8_t buf[4];
+    const uint8_t* end = lisplth(&h, 2, buf, sizeof buf);
+    ASSERT_NE(end, nullptr);
+    std::string nd;
+    ASSERT_TRUE(zunt_support::iconv_convert("nd", "ASCII", s.iconv_name, &nd));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), static_cast<size_t>(end - buf)), nd);
+  }
+}
+
 #ifdef ZUNT_HAVE_ICU
 std::string icu_format(icu::RuleBasedNumberFormat& f, int64_t n) {
   icu::UnicodeString s;
