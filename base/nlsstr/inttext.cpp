@@ -33,8 +33,9 @@ void report(li_status* st, int32_t code, const lim_cursor& c, const uint8_t* fro
 }
 
 // The decimal reader; limit is the largest value to which one more digit may be added
-// (the digit then at most 7).
-int32_t read_decimal(lim_cursor* c, uint32_t max_digits, uint32_t group, li_status* st, uint32_t limit) {
+// (the digit then at most 7), and safe_digits how many digits can never exceed it.
+inline int32_t read_decimal(lim_cursor* c, uint32_t max_digits, uint32_t group, li_status* st, uint32_t limit,
+                            uint32_t safe_digits) {
   uint8_t* const from = c->cur;
   // Nothing to read: no digits allowed, or shift-sensitive text in double-byte mode.
   if (max_digits == 0 || c->hdl == nullptr || (c->shiftset && c->shifted)) {
@@ -60,8 +61,22 @@ int32_t read_decimal(lim_cursor* c, uint32_t max_digits, uint32_t group, li_stat
     report(st, LI_STATUS_NO_DIGITS, *c, from);
     return 0;
   }
-  uint32_t v = 0;
-  for (uint32_t n = 0; n < max_digits && digit(p);) {
+  uint32_t v = 0, n = 0;
+  bool more = true;
+  if (s.attrs == nullptr && sep == 0) {
+    // Plain digits, the common case: the first safe_digits of them cannot overflow.
+    const uint32_t avail = static_cast<uint32_t>(s.end - p);
+    const uint32_t room = max_digits < avail ? max_digits : avail;
+    const uint32_t safe = room < safe_digits ? room : safe_digits;
+    for (; n < safe; ++n) {
+      const uint32_t d = static_cast<uint32_t>(p[n] - zero) & 0xFFu;
+      if (d > 9) break;
+      v = v * 10 + d;
+    }
+    p += n;
+    more = n == safe && n < room;
+  }
+  while (more && n < max_digits && digit(p)) {
     const uint32_t d = static_cast<uint32_t>(*p - zero);
     if (v > limit || (v == limit && d > 7)) {
       c->cur = p;
@@ -109,6 +124,34 @@ uint32_t read_hex(lim_cursor* c, li_status* st, uint32_t limit) {
   const li_csdef* d = zc::csdef(*c);
   const uint8_t* const end = c->cur + zc::left(*c);
   uint32_t v = 0;
+  if (!c->shiftset) {
+    // Single-byte and lead-byte sets: a byte is a digit when its class says so and (in a
+    // lead-byte set) it starts no longer character.
+    const uint16_t* table;
+    uint16_t mask, want;
+    if (c->sb) {
+      table = static_cast<const uint16_t*>(LI_HANDLE_REF(c->hdl->class_ref));
+      mask = want = 0;
+    } else {
+      table = zc::attrs(*c);
+      mask = LI_MBA_XDIGIT | LI_MBA_TRAIL;
+      want = LI_MBA_XDIGIT;
+    }
+    uint8_t* p = c->cur;
+    for (; p < end; ++p) {
+      const uint16_t w = table[*p];
+      if (c->sb ? (liclas[w] & LI_CL_XDIGIT) == 0 : (w & mask) != want) break;
+      if (v > limit) {
+        c->cur = p;
+        report(st, LI_STATUS_RANGE, *c, from);
+        return 0;
+      }
+      v = v * 16 + kHex.v[*p];
+    }
+    c->cur = p;
+    report(st, LI_STATUS_OK, *c, from);
+    return v;
+  }
   do {
     if (v > limit) {
       report(st, LI_STATUS_RANGE, *c, from);
@@ -128,11 +171,11 @@ uint32_t read_hex(lim_cursor* c, li_status* st, uint32_t limit) {
 extern "C" {
 
 int32_t lit24s(lim_cursor* c, uint32_t max_digits, uint32_t group, li_status* status) {
-  return read_decimal(c, max_digits, group, status, 214748364u);
+  return read_decimal(c, max_digits, group, status, 214748364u, 9);
 }
 
 int16_t lit2ws(lim_cursor* c, uint32_t max_digits, uint32_t group, li_status* status) {
-  return static_cast<int16_t>(read_decimal(c, max_digits, group, status, 3276u));
+  return static_cast<int16_t>(read_decimal(c, max_digits, group, status, 3276u, 4));
 }
 
 uint32_t lith24(lim_cursor* c, li_status* status) {

@@ -11,16 +11,23 @@
 
 namespace {
 
-// A word table entry: its text, and for ordinal replacements the bytes to take back from
-// the end of the text before appending it.
+// A word table entry: its text, padded so that it is always copied as one 16-byte block,
+// and for ordinal replacements the bytes to take back from the end of the text before
+// appending it.
 struct Word {
-  const char* text;
+  char text[16];
   uint8_t len;
   uint8_t back;
 };
 
 constexpr Word W(const char* t, uint8_t back = 0) {
-  return {t, static_cast<uint8_t>(__builtin_strlen(t)), back};
+  Word w{};
+  while (t[w.len] != '\0') {
+    w.text[w.len] = t[w.len];
+    ++w.len;
+  }
+  w.back = back;
+  return w;
 }
 
 constexpr Word kUnits[20] = {W(""),        W("one"),     W("two"),       W("three"),    W("four"),
@@ -30,6 +37,7 @@ constexpr Word kUnits[20] = {W(""),        W("one"),     W("two"),       W("thre
 constexpr Word kTens[10] = {W(""),      W(""),      W("twenty"),  W("thirty"), W("forty"),
                             W("fifty"), W("sixty"), W("seventy"), W("eighty"), W("ninety")};
 constexpr Word kHundred = W("hundred");
+constexpr Word kZero = W("zero"), kZeroeth = W("zeroeth");
 constexpr Word kScales[3] = {W(""), W("thousand"), W("million")};
 
 // The words a text can end with, for the ordinal replacement of the last one.
@@ -47,15 +55,15 @@ constexpr Word kSuffixes[4] = {W("th"), W("st"), W("nd"), W("rd")};
 
 constexpr uint32_t kLargest = 999999999;  // three groups of three digits
 
-// The text under construction. Its longest content (a nine-digit number spelled in two
-// halves of a year, with an ordinal ending) stays far below the buffer.
+// The text under construction. Its longest content (the two halves of a year of ten
+// digits) stays far below 256 bytes; the rest leaves room for the block copies.
 struct Text {
-  char buf[256];
+  char buf[256 + 32];
   uint32_t len = 0;
   uint8_t last = kLastUnit;
 
   void put(const Word& w) {
-    memcpy(buf + len, w.text, w.len);
+    memcpy(buf + len, w.text, sizeof w.text);
     len += w.len;
   }
   void put(char ch) { buf[len++] = ch; }
@@ -64,48 +72,79 @@ struct Text {
   }
 };
 
-void spell_group(Text& t, uint32_t v, uint32_t group) {
+// The spelling of every group value 0 to 999 ("seven hundred seventy-seven" is the longest,
+// 27 bytes), built at compile time from the word tables, with the ordinal replacement that
+// its last word takes. A number is spelled by copying at most three of them, each as one
+// 32-byte block.
+struct Group {
+  char text[32];
+  uint8_t len;
+  uint8_t last;
+};
+
+constexpr void append(Group& g, const Word& w) {
+  for (uint32_t i = 0; i < w.len; ++i) g.text[g.len++] = w.text[i];
+}
+constexpr void append(Group& g, char ch) {
+  g.text[g.len++] = ch;
+}
+
+constexpr Group make_group(uint32_t v) {
+  Group g{};
   const uint32_t h = v / 100, r = v % 100;
-  t.space();
   if (h != 0) {
-    t.put(kUnits[h]);
-    t.put(' ');
-    t.put(kHundred);
-    t.last = kLastHundred;
+    append(g, kUnits[h]);
+    append(g, ' ');
+    append(g, kHundred);
+    g.last = kLastHundred;
   }
   if (r != 0) {
-    if (h != 0) t.put(' ');
+    if (h != 0) append(g, ' ');
     if (r < 20) {
-      t.put(kUnits[r]);
-      t.last = static_cast<uint8_t>(r);
+      append(g, kUnits[r]);
+      g.last = static_cast<uint8_t>(r);
     } else {
-      t.put(kTens[r / 10]);
-      t.last = kLastTens;
+      append(g, kTens[r / 10]);
+      g.last = kLastTens;
       if (r % 10 != 0) {
-        t.put('-');
-        t.put(kUnits[r % 10]);
-        t.last = static_cast<uint8_t>(r % 10);
+        append(g, '-');
+        append(g, kUnits[r % 10]);
+        g.last = static_cast<uint8_t>(r % 10);
       }
     }
   }
-  if (group != 0) {
-    t.put(' ');
-    t.put(kScales[group]);
-    t.last = kLastScale;
-  }
+  return g;
 }
+
+constexpr struct GroupTable {
+  Group g[1000];
+  constexpr GroupTable() : g{} {
+    for (uint32_t v = 0; v < 1000; ++v) g[v] = make_group(v);
+  }
+} kGroups;
 
 // Appends the spelling of a number of at most nine digits (joined to what the text holds by
 // a space).
 void spell(Text& t, uint32_t n, bool ordinal) {
   if (n == 0) {
     t.space();
-    t.put(W(ordinal ? "zeroeth" : "zero"));
+    t.put(ordinal ? kZeroeth : kZero);
     return;
   }
   const uint32_t groups[3] = {n / 1000000, n / 1000 % 1000, n % 1000};
-  for (uint32_t g = 0; g < 3; ++g)
-    if (groups[g] != 0) spell_group(t, groups[g], 2 - g);
+  for (uint32_t g = 0; g < 3; ++g) {
+    if (groups[g] == 0) continue;
+    const Group& e = kGroups.g[groups[g]];
+    t.space();
+    memcpy(t.buf + t.len, e.text, sizeof e.text);
+    t.len += e.len;
+    t.last = e.last;
+    if (g != 2) {  // the scale word of the millions and thousands
+      t.put(' ');
+      t.put(kScales[2 - g]);
+      t.last = kLastScale;
+    }
+  }
   if (ordinal) {
     const Word& o = kOrdinals[t.last];
     t.len -= o.back;

@@ -1,0 +1,186 @@
+// Integer text and spelled numbers beside their peers:
+//   int_dec_parse   4096 signed decimal numbers of 1 to 9 digits, separated by spaces, read
+//                   one after another: lit24s on a cursor over the text, glibc strtol
+//   int_hex_parse   the same with hexadecimal numbers of 1 to 8 digits: lith24, strtoul
+//   spell_number    4096 numbers below 10^9 spelled in English words: lispln into a
+//                   buffer, ICU's spell-out rule formatter (opened once) into a UnicodeString
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "text_support.h"
+#include "zunt/cursor.h"
+#include "zunt/inttext.h"
+#include "zunt/nls.h"
+#include "zunt/spell.h"
+
+#ifdef ZUNT_HAVE_ICU
+#include <unicode/locid.h>
+#include <unicode/rbnf.h>
+#endif
+
+namespace {
+
+constexpr int kCount = 4096;
+
+const li_handle& ascii_handle() {
+  static const li_handle h = [] {
+    int32_t not_found = 1;
+    return zunt_support::handle_for("US7ASCII", &not_found);
+  }();
+  return h;
+}
+
+std::vector<uint32_t> numbers(uint32_t seed, uint32_t digits_max) {
+  std::vector<uint32_t> v;
+  uint32_t x = seed;
+  for (int i = 0; i < kCount; ++i) {
+    x = x * 1103515245u + 12345u;
+    const uint32_t digits = 1 + (x >> 8) % digits_max;
+    uint64_t limit = 1;
+    for (uint32_t d = 0; d < digits; ++d) limit *= digits_max == 8 ? 16 : 10;
+    x = x * 1103515245u + 12345u;
+    v.push_back(static_cast<uint32_t>((x ^ (x >> 13) * 7919u) % limit));
+  }
+  return v;
+}
+
+// The numbers as text separated by spaces (NUL-terminated for strtol).
+std::string text_of(const std::vector<uint32_t>& v, bool hex, bool signs) {
+  std::string s;
+  char buf[16];
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (hex)
+      std::snprintf(buf, sizeof buf, "%x", v[i]);
+    else
+      std::snprintf(buf, sizeof buf, "%u", v[i]);
+    if (signs && i % 3 == 0) s += '-';
+    s += buf;
+    s += ' ';
+  }
+  return s;
+}
+
+const std::string& dec_text() {
+  static const std::string s = text_of(numbers(1, 9), false, true);
+  return s;
+}
+const std::string& hex_text() {
+  static const std::string s = text_of(numbers(2, 8), true, false);
+  return s;
+}
+
+void dec_zunt(benchmark::State& state) {
+  const std::string& s = dec_text();
+  for (auto _ : state) {
+    lim_cursor c;
+    limcpen(s.data(), static_cast<uint32_t>(s.size()), &c, &ascii_handle());
+    li_status st;
+    int64_t sum = 0;
+    for (int i = 0; i < kCount; ++i) {
+      sum += lit24s(&c, 10, 0, &st);
+      ++c.cur;  // the space
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void dec_strtol(benchmark::State& state) {
+  const std::string& s = dec_text();
+  for (auto _ : state) {
+    const char* p = s.c_str();
+    int64_t sum = 0;
+    for (int i = 0; i < kCount; ++i) {
+      char* end;
+      sum += std::strtol(p, &end, 10);
+      p = end + 1;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void hex_zunt(benchmark::State& state) {
+  const std::string& s = hex_text();
+  for (auto _ : state) {
+    lim_cursor c;
+    limcpen(s.data(), static_cast<uint32_t>(s.size()), &c, &ascii_handle());
+    li_status st;
+    uint64_t sum = 0;
+    for (int i = 0; i < kCount; ++i) {
+      sum += lith24(&c, &st);
+      ++c.cur;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void hex_strtoul(benchmark::State& state) {
+  const std::string& s = hex_text();
+  for (auto _ : state) {
+    const char* p = s.c_str();
+    uint64_t sum = 0;
+    for (int i = 0; i < kCount; ++i) {
+      char* end;
+      sum += std::strtoul(p, &end, 16);
+      p = end + 1;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+const std::vector<uint32_t>& spell_numbers() {
+  static const std::vector<uint32_t> v = numbers(3, 9);
+  return v;
+}
+
+void spell_zunt(benchmark::State& state) {
+  const std::vector<uint32_t>& v = spell_numbers();
+  uint8_t buf[256];
+  for (auto _ : state) {
+    size_t total = 0;
+    for (uint32_t n : v)
+      total += static_cast<size_t>(lispln(&ascii_handle(), n, buf, sizeof buf, LIS_ASCII) - buf);
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+#ifdef ZUNT_HAVE_ICU
+void spell_icu(benchmark::State& state) {
+  UErrorCode err = U_ZERO_ERROR;
+  icu::RuleBasedNumberFormat f(icu::URBNF_SPELLOUT, icu::Locale::getEnglish(), err);
+  if (U_FAILURE(err)) {
+    state.SkipWithError("ICU spell-out rules unavailable");
+    return;
+  }
+  const std::vector<uint32_t>& v = spell_numbers();
+  icu::UnicodeString s;
+  for (auto _ : state) {
+    size_t total = 0;
+    for (uint32_t n : v) {
+      s.remove();
+      f.format(static_cast<int32_t>(n), s);
+      total += static_cast<size_t>(s.length());
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(spell_icu)->Name("spell_number:icu");
+#endif
+
+BENCHMARK(dec_zunt)->Name("int_dec_parse:zunt");
+BENCHMARK(dec_strtol)->Name("int_dec_parse:strtol");
+BENCHMARK(hex_zunt)->Name("int_hex_parse:zunt");
+BENCHMARK(hex_strtoul)->Name("int_hex_parse:strtoul");
+BENCHMARK(spell_zunt)->Name("spell_number:zunt");
+
+}  // namespace
