@@ -105,6 +105,25 @@ inline uint32_t skip_shifts(lim_cursor& c, uint32_t max) {
   return k;
 }
 
+// Steps over the current whole character when it fits in `rem` bytes, with the shift
+// bytes in front of it and after it that fit too (each setting the mode); returns the
+// bytes stepped, 0 (no move) at the end of the text or before a character that is cut short
+// or does not fit.
+inline uint32_t step_within(lim_cursor& c, uint32_t rem) {
+  uint8_t* const p0 = c.cur;
+  const uint32_t mode = c.shifted;
+  uint32_t k = skip_shifts(c, rem);
+  const uint32_t n = whole_len(c);
+  if (n == 0 || n > rem - k) {
+    c.cur = p0;
+    c.shifted = mode;
+    return 0;
+  }
+  c.cur += n;
+  k += n;
+  return k + skip_shifts(c, rem - k);
+}
+
 // What a character becomes in the destination: n bytes (1 to 4), taken from `bytes` when
 // it is not null, else the big-endian bytes of `code`; db: a double-byte character of a
 // shift-sensitive set (written in double-byte mode).
