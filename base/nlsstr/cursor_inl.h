@@ -38,16 +38,15 @@ inline constexpr ClassMasks kPunct{LI_MBA_PUNCT, LI_MBL_PUNCT, LI_CL_PUNCT};
 inline constexpr ClassMasks kGraph{LI_MBA_ALPHA | LI_MBA_DIGIT | LI_MBA_PUNCT,
                                    LI_MBL_ALPHA | LI_MBL_DIGIT | LI_MBL_PUNCT,
                                    LI_CL_UPPER | LI_CL_LOWER | LI_CL_DIGIT | LI_CL_PUNCT};
-inline constexpr ClassMasks kPrint{LI_MBA_ALPHA | LI_MBA_DIGIT | LI_MBA_PUNCT | LI_MBA_PRINTSP,
-                                   LI_MBL_ALPHA | LI_MBL_DIGIT | LI_MBL_PUNCT | LI_MBL_PRINT,
-                                   LI_CL_UPPER | LI_CL_LOWER | LI_CL_DIGIT | LI_CL_PUNCT | LI_CL_BLANK};
+inline constexpr ClassMasks kPrint{
+    LI_MBA_ALPHA | LI_MBA_DIGIT | LI_MBA_PUNCT | LI_MBA_PRINTSP,
+    LI_MBL_ALPHA | LI_MBL_DIGIT | LI_MBL_PUNCT | LI_MBL_PRINT,
+    LI_CL_UPPER | LI_CL_LOWER | LI_CL_DIGIT | LI_CL_PUNCT | LI_CL_BLANK};
 inline constexpr ClassMasks kUpper{LI_MBA_UPPER, LI_MBL_UPPER, LI_CL_UPPER};
 inline constexpr ClassMasks kLower{LI_MBA_LOWER, LI_MBL_LOWER, LI_CL_LOWER};
 inline constexpr ClassMasks kCntrl{LI_MBA_CNTRL, 0, LI_CL_CNTRL};
 
-inline const li_csdef* csdef(const lim_cursor& c) {
-  return LI_HANDLE_CSDEF(c.hdl);
-}
+inline const li_csdef* csdef(const lim_cursor& c) { return LI_HANDLE_CSDEF(c.hdl); }
 
 // Attribute words of the handle's multibyte set (cs_lead_attrs).
 inline const uint16_t* attrs(const lim_cursor& c) {
@@ -55,9 +54,7 @@ inline const uint16_t* attrs(const lim_cursor& c) {
 }
 
 // Bytes from cur to the end of the text (0 at or past it).
-inline uint32_t left(const lim_cursor& c) {
-  return c.len - lim_offset(&c);
-}
+inline uint32_t left(const lim_cursor& c) { return c.len - lim_offset(&c); }
 
 // True when the byte after the current character may be read: it lies within the text,
 // and the current character is not the NUL that ends NUL-terminated text.
@@ -123,7 +120,9 @@ inline uint32_t next(lim_cursor& c) {
 
 // limr2w: back onto a shift byte just before cur, restoring the state before it.
 inline int32_t back_over_shift(lim_cursor& c) {
-  if (c.sb || !c.shiftset || c.cur <= c.start || static_cast<uintptr_t>(c.cur - c.start) > c.len) return 0;
+  if (c.sb || !c.shiftset || c.cur <= c.start ||
+      static_cast<uintptr_t>(c.cur - c.start) > c.len)
+    return 0;
   const uint8_t b = c.cur[-1];
   const li_csdef* d = csdef(c);
   if (b == d->cs_shift_out) {
@@ -145,9 +144,7 @@ inline uint32_t code_of(const uint8_t* p, uint32_t n) {
 }
 
 // limc2wx: the wide code of the current character (0 at the end).
-inline uint32_t wide(const lim_cursor& c) {
-  return code_of(c.cur, lim_charbytes(&c));
-}
+inline uint32_t wide(const lim_cursor& c) { return code_of(c.cur, lim_charbytes(&c)); }
 
 // The class-tree walk over the n bytes of a multibyte character at p; 0 when the tree
 // does not hold the character or needs more bytes than it has.
@@ -257,9 +254,7 @@ inline uint32_t close(lim_cursor& c) {
 
 // limwterm: NUL, preceded by SI in double-byte mode; a NUL is written as any single-byte
 // character is.
-inline uint32_t terminate(lim_cursor& c) {
-  return put(c, 0);
-}
+inline uint32_t terminate(lim_cursor& c) { return put(c, 0); }
 
 // The shift byte the destination needs before the source's current character: the
 // destination's SO or SI, or 0 when the states agree (or the set has no shift state).
@@ -299,7 +294,8 @@ inline uint32_t copy_char(lim_cursor& dst, const lim_cursor& src, bool* no_room)
 
 // limcpcx: copy_char, then the source steps over the character and a shift byte after it.
 // Returns the bytes written; *consumed is the source bytes consumed.
-inline uint32_t copy_step(lim_cursor& dst, lim_cursor& src, uint32_t* consumed, bool* no_room) {
+inline uint32_t copy_step(lim_cursor& dst, lim_cursor& src, uint32_t* consumed,
+                          bool* no_room) {
   *consumed = 0;
   const uint32_t written = copy_char(dst, src, no_room);
   if (written == 0) return 0;

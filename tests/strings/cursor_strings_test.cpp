@@ -119,7 +119,9 @@ TEST(CursorCopy, Table) {
     EXPECT_EQ(hex(d.head(k.out.size())), hex(k.out));
     EXPECT_TRUE(d.untouched_from(k.out.size()));
     EXPECT_EQ(dst.cur, d.data() + k.result);
-    if (k.op == Op::kCursor || k.op == Op::kColumns) EXPECT_EQ(src.cur, t.data() + k.count);
+    if (k.op == Op::kCursor || k.op == Op::kColumns) {
+      EXPECT_EQ(src.cur, t.data() + k.count);
+    }
   }
 }
 
