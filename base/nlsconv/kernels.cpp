@@ -1,0 +1,423 @@
+// The converter steps of the routes. Each kernel converts a run of whole characters between
+// two particular sets: arithmetic for EUC and Shift-JIS, table lookups for the host sets,
+// KS C 5601 and BIG5/CNS 11643. A character without a partner becomes the destination's
+// replacement character; a byte that would start a multibyte character in the destination
+// is never copied as a single byte.
+#include <algorithm>
+
+#include "nlsconv/conv_internal.h"
+#include "nlsconv/conv_tables.h"
+
+namespace zunt::conv {
+namespace {
+
+namespace t = tables;
+
+constexpr uint8_t kQuestion = 0x3F;
+
+// Output of a shift-sensitive destination: shift bytes written as the mode changes.
+struct ShiftOut {
+  uint8_t* p;
+  uint8_t* mode;
+  uint8_t so, si;
+  void sb(uint8_t b) noexcept {
+    if (*mode) {
+      *p++ = si;
+      *mode = 0;
+    }
+    *p++ = b;
+  }
+  void db(uint32_t c) noexcept {
+    if (!*mode) {
+      *p++ = so;
+      *mode = 1;
+    }
+    *p++ = static_cast<uint8_t>(c >> 8);
+    *p++ = static_cast<uint8_t>(c);
+  }
+};
+
+ShiftOut shift_out(Step& s, uint8_t* out) noexcept {
+  return ShiftOut{out, &s.out_mode, s.out_cs->cs_shift_out, s.out_cs->cs_shift_in};
+}
+
+inline void put2(uint8_t*& o, uint32_t c) noexcept {
+  o[0] = static_cast<uint8_t>(c >> 8);
+  o[1] = static_cast<uint8_t>(c);
+  o += 2;
+}
+
+// Walks the units of a shift-sensitive input: f(byte pointer, length, double-byte) for each
+// character; shift bytes only change the mode.
+template <class F>
+void walk_shift(Step& s, const uint8_t* in, uint32_t len, F f) noexcept {
+  const li_csdef* cs = s.in_cs;
+  uint32_t i = 0;
+  while (i < len) {
+    const uint8_t b = in[i];
+    if (b == cs->cs_shift_out) {
+      s.in_mode = 1;
+      ++i;
+      continue;
+    }
+    if (b == cs->cs_shift_in) {
+      s.in_mode = 0;
+      ++i;
+      continue;
+    }
+    uint32_t n = unit_len(cs, in + i, len - i, &s.in_mode);
+    if (n == 0) n = len - i;
+    f(in + i, n, s.in_mode && n > 1);
+    i += n;
+  }
+}
+
+// Walks the characters of a lead-byte multibyte input: f(byte pointer, length).
+template <class F>
+void walk_lead(const li_csdef* cs, const uint8_t* in, uint32_t len, F f) noexcept {
+  uint32_t i = 0;
+  while (i < len) {
+    uint32_t n = lead_len(cs, in[i]);
+    if (n > len - i) n = len - i;
+    f(in + i, n);
+    i += n;
+  }
+}
+
+uint32_t k_rs2s(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+  const uint16_t* to = s.in_cs->cs_to_code;
+  const uint8_t* from = s.out_cs->cs_from_code;
+  for (uint32_t i = 0; i < len; ++i) {
+    const uint32_t code = to[in[i]];
+    out[i] = from[code < LI_CODE_COUNT ? code : LI_CODE_NONE];
+  }
+  return len;
+}
+
+uint32_t k_ra2j(Step&, uint8_t* out, const uint8_t* in, uint32_t len) {
+  for (uint32_t i = 0; i < len; ++i) out[i] = in[i] < 0x80 ? in[i] : kQuestion;
+  return len;
+}
+
+uint32_t k_rj2a(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+  uint8_t* o = out;
+  walk_lead(s.in_cs, in, len, [&](const uint8_t* p, uint32_t n) {
+    *o++ = n == 1 && p[0] < 0x80 ? p[0] : kQuestion;
+  });
+  return static_cast<uint32_t>(o - out);
+}
+
+// JIS X 0208 row and cell (EUC bytes with the top bit) to Shift-JIS.
+inline uint32_t euc_to_sjis(uint32_t b0, uint32_t b1) noexcept {
+  const uint32_t j1 = b0 & 0x7F, j2 = b1 & 0x7F;
+  uint32_t second = (j1 & 1) ? j2 + 0x1F : j2 + 0x7D;
+  if (second > 0x7E) ++second;
+  const uint32_t h = (j1 - 33) >> 1;
+  const uint32_t first = h > 30 ? h + 0xC1 : h + 0x81;
+  return (first << 8) | second;
+}
+
+uint32_t k_rj2s(Step&, uint8_t* out, const uint8_t* in, uint32_t len) {
+  uint8_t* o = out;
+  uint32_t i = 0;
+  while (i < len) {
+    const uint8_t b = in[i];
+    if (b < 0x80) {
+      *o++ = b;
+      ++i;
+      continue;
+    }
+    if (i + 1 < len) {
+      const uint8_t c = in[i + 1];
+      if (b == 0x8E && c >= 0xA1 && c <= 0xDF) {
+        *o++ = c;
+        i += 2;
+        continue;
+      }
+      if (b >= 0xA1 && b <= 0xFE && c >= 0xA1 && c <= 0xFE) {
+        put2(o, euc_to_sjis(b, c));
+        i += 2;
+        continue;
+      }
+      if (b >= 0x8E) {  // a two-byte character without a Shift-JIS form
+        put2(o, 0x8148);
+        i += 2;
+        continue;
+      }
+    }
+    *o++ = kQuestion;  // a byte that would start a character in Shift-JIS
+    ++i;
+  }
+  return static_cast<uint32_t>(o - out);
+}
+
+uint32_t k_rs2j(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+  uint8_t* o = out;
+  walk_lead(s.in_cs, in, len, [&](const uint8_t* p, uint32_t n) {
+    const uint32_t b = p[0];
+    if (n == 1) {
+      if (b >= 0xA0 && b <= 0xDF) {
+        *o++ = 0x8E;
+        *o++ = static_cast<uint8_t>(b);
+      } else if (b < 0x80) {
+        *o++ = static_cast<uint8_t>(b);
+      } else {
+        put2(o, 0xA1A9);
+      }
+      return;
+    }
+    const uint32_t s2 = p[1], code = (b << 8) | s2;
+    if (code >= 0xEAA3 || s2 < 0x40 || s2 == 0x7F || s2 > 0xFC) {
+      put2(o, 0xA1A9);
+      return;
+    }
+    const uint32_t tt = (b < 0xA0 ? b - 0x71 : b - 0xB1) & 0xFF;
+    uint32_t first = 2 * tt + 1, second;
+    const uint32_t u = s2 > 0x7F ? s2 - 1 : s2;
+    if (u >= 0x9E) {
+      second = u - 0x7D;
+      first = 2 * tt + 2;
+    } else {
+      second = u - 0x1F;
+    }
+    *o++ = static_cast<uint8_t>(first | 0x80);
+    *o++ = static_cast<uint8_t>(second | 0x80);
+  });
+  return static_cast<uint32_t>(o - out);
+}
+
+// Shift-JIS double-byte code to the host Japanese code, 0 when it has none.
+inline uint32_t sjis_to_host(uint32_t c) noexcept {
+  if (c >= 0x8140 && c <= 0x859F) return t::kSjisToHost1[c - 0x8140];
+  if (c >= 0x8890 && c <= 0x9FFF) return t::kSjisToHost2[c - 0x8890];
+  if (c >= 0xE040 && c <= 0xEAAF) return t::kSjisToHost3[c - 0xE040];
+  if (c >= 0xF040 && c <= 0xFC46) return t::kSjisToHost4[c - 0xF040];
+  return 0;
+}
+
+inline uint32_t host_to_sjis(uint32_t c) noexcept {
+  if (c == 0x4040) return 0x8140;
+  uint32_t v = 0;
+  if (c >= 0x4140 && c <= 0x6883) v = t::kHostToSjis[c - 0x4140];
+  return v != 0 ? v : 0x8148;
+}
+
+template <bool kHostSingles>
+uint32_t sjis_to_shift(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+  ShiftOut w = shift_out(s, out);
+  walk_lead(s.in_cs, in, len, [&](const uint8_t* p, uint32_t n) {
+    const uint8_t b = p[0];
+    if (n >= 2) {
+      const uint32_t h = sjis_to_host((uint32_t{b} << 8) | p[1]);
+      w.db(h != 0 ? h : 0x426F);
+    } else if (kHostSingles) {
+      w.sb(b < 0x80 ? t::kAsciiToHost[b] : (b >= 0xA1 && b <= 0xDF) ? t::kKanaToHost[b - 0xA1] : 0x6F);
+    } else {
+      w.sb(b < 0x80 && b != kSO && b != kSI ? b : kQuestion);
+    }
+  });
+  return static_cast<uint32_t>(w.p - out);
+}
+
+template <bool kHostSingles>
+uint32_t shift_to_sjis(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+  uint8_t* o = out;
+  walk_shift(s, in, len, [&](const uint8_t* p, uint32_t n, bool dbl) {
+    if (dbl) {
+      put2(o, host_to_sjis((uint32_t{p[0]} << 8) | p[1]));
+    } else if (kHostSingles) {
+      *o++ = t::kHostToSjisByte[p[0]];
+    } else {
+      *o++ = p[0] < 0x80 ? p[0] : kQuestion;
+    }
+    (void)n;
+  });
+  return static_cast<uint32_t>(o - out);
+}
+
+uint32_t k_rk2i(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+  ShiftOut w = shift_out(s, out);
+  walk_lead(s.in_cs, in, len, [&](const uint8_t* p, uint32_t n) {
+    const uint8_t b = p[0];
+    if (n < 2) {
+      w.sb(b < 0x80 ? t::kAsciiToHost[b] : 0x6F);
+      return;
+    }
+    const uint32_t c = p[1];
+    uint32_t row = 0xFFFF;
+    if (b >= 0xA1 && b <= 0xA3) row = b - 0xA1u;
+    else if (b >= 0xB0 && b <= 0xC8) row = 3u + (b - 0xB0u);
+    else if (b >= 0xCA && b <= 0xFD) row = 28u + (b - 0xCAu);
+    uint32_t v = 0;
+    if (row != 0xFFFF && c >= 0xA1 && c <= 0xFE) v = t::kKscToHost[row * 94 + (c - 0xA1)];
+    w.db(v != 0 ? v : 0x4148);
+  });
+  return static_cast<uint32_t>(w.p - out);
+}
+
+inline uint32_t host_to_ksc(uint32_t c) noexcept {
+  const uint32_t b0 = c >> 8, b1 = c & 0xFF;
+  uint32_t v = 0;
+  if (c == 0x4040) {
+    v = 0xA1A1;
+  } else if (b0 == 0x41 && b1 >= 0x41 && b1 <= 0xF9) {
+    v = t::kHostToKsc41[b1 - 0x41];
+  } else if (b0 == 0x42 && b1 >= 0x41 && b1 <= 0xF9) {
+    v = t::kHostToKsc42[b1 - 0x41];
+  } else if (c >= 0x8861 && c <= 0xD3B7) {
+    const uint16_t* first = t::kHangulHost;
+    const uint16_t* last = first + sizeof t::kHangulHost / sizeof t::kHangulHost[0];
+    const uint16_t* at = std::lower_bound(first, last, static_cast<uint16_t>(c));
+    if (at != last && *at == c) v = t::kHangulKsc[at - first];
+  } else if (c >= 0x5041 && c <= 0x67C2 && b1 >= 0x41) {
+    v = t::kHostToKscHanja[(b1 - 0x41) + 191 * (b0 - 0x50)];
+  }
+  return v != 0 ? v : 0xA1A9;
+}
+
+uint32_t k_ri2k(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+  uint8_t* o = out;
+  walk_shift(s, in, len, [&](const uint8_t* p, uint32_t, bool dbl) {
+    if (dbl)
+      put2(o, host_to_ksc((uint32_t{p[0]} << 8) | p[1]));
+    else
+      *o++ = t::kHostToAscii[p[0]];
+  });
+  return static_cast<uint32_t>(o - out);
+}
+
+uint32_t k_rd2t(Step&, uint8_t* out, const uint8_t* in, uint32_t len) {
+  uint8_t* o = out;
+  for (uint32_t i = 0; i < len; ++i) {
+    *o++ = in[i];
+    if (in[i] >= 0x80) *o++ = in[i];
+  }
+  return static_cast<uint32_t>(o - out);
+}
+
+uint32_t k_rt2d(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+  uint8_t* o = out;
+  walk_lead(s.in_cs, in, len, [&](const uint8_t* p, uint32_t) { *o++ = p[0]; });
+  return static_cast<uint32_t>(o - out);
+}
+
+uint32_t k_rv2j(Step&, uint8_t* out, const uint8_t* in, uint32_t len) {
+  std::memcpy(out, in, len);
+  return len;
+}
+
+uint32_t k_rj2v(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+  uint8_t* o = out;
+  walk_lead(s.in_cs, in, len, [&](const uint8_t* p, uint32_t n) {
+    if (n == 2 && p[0] == 0x8E) {
+      put2(o, 0xA1A9);
+      return;
+    }
+    std::memcpy(o, p, n);
+    o += n;
+  });
+  return static_cast<uint32_t>(o - out);
+}
+
+template <const uint8_t* kTable>
+uint32_t host_page(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+  ShiftOut w = shift_out(s, out);
+  walk_shift(s, in, len, [&](const uint8_t* p, uint32_t n, bool dbl) {
+    if (dbl)
+      w.db((uint32_t{p[0]} << 8) | p[1]);
+    else
+      w.sb(p[0] > 0x40 ? kTable[p[0]] : p[0]);
+    (void)n;
+  });
+  return static_cast<uint32_t>(w.p - out);
+}
+
+uint32_t k_rc2b(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+  uint8_t* o = out;
+  walk_lead(s.in_cs, in, len, [&](const uint8_t* p, uint32_t n) {
+    const uint32_t b = p[0];
+    if (n == 1) {
+      *o++ = b < 0x80 ? static_cast<uint8_t>(b) : kQuestion;
+      return;
+    }
+    uint32_t v = 0;
+    if (n == 2) {
+      const uint32_t c = p[1];
+      const bool ok = b >= 0xA1 && b <= 0xFD && c >= 0xA1 && c <= 0xFE &&
+                      !(b >= 0xA6 && b <= 0xC3) && !(b == 0xA5 && c > 0xF0) &&
+                      !(b == 0xA3 && c > 0xCE) && !(b == 0xFD && c > 0xCB);
+      if (ok) {
+        const uint32_t row = b <= 0xA5 ? b - 0xA1 : 5 + (b - 0xC4);
+        v = t::kCnsToBig5P1[row * 94 + (c - 0xA1)];
+      }
+    } else if (n == 4 && b == 0x8E && p[1] == 0xA2) {
+      const uint32_t r = p[2], c = p[3];
+      if (r >= 0xA1 && r <= 0xF2 && c >= 0xA1 && c <= 0xFE && !(r == 0xF2 && c > 0xC4))
+        v = t::kCnsToBig5P2[(r - 0xA1) * 94 + (c - 0xA1)];
+    }
+    put2(o, v != 0 ? v : 0xA148);
+  });
+  return static_cast<uint32_t>(o - out);
+}
+
+uint32_t k_rb2c(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+  uint8_t* o = out;
+  walk_lead(s.in_cs, in, len, [&](const uint8_t* p, uint32_t n) {
+    const uint32_t b = p[0];
+    if (n == 1) {
+      *o++ = b < 0x80 ? static_cast<uint8_t>(b) : kQuestion;
+      return;
+    }
+    const uint32_t c = p[1];
+    const bool ok = b >= 0xA1 && b <= 0xF9 && ((c >= 0x40 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFE)) &&
+                    b != 0xC7 && b != 0xC8 && !(b == 0xA3 && c >= 0xC0) && !(b == 0xC6 && c > 0x7E) &&
+                    !(b == 0xF9 && c > 0xD5);
+    uint32_t v = 0;
+    if (ok) {
+      const uint32_t row = b <= 0xC6 ? b - 0xA1 : b - 0xA1 - 2;
+      const uint32_t col = c > 0x7E ? c - 0x40 - 0x22 : c - 0x40;
+      v = t::kBig5ToCns[row * 157 + col];
+    }
+    if (v == 0) {
+      put2(o, 0xA1A9);
+    } else if (b >= 0xC9) {
+      *o++ = 0x8E;
+      *o++ = 0xA2;
+      put2(o, v);
+    } else {
+      put2(o, v);
+    }
+  });
+  return static_cast<uint32_t>(o - out);
+}
+
+}  // namespace
+
+const Kernel kKernels[LIG_CONVERTERS] = {
+    k_rs2s,  // 0
+    k_ra2j, k_ra2j, k_ra2j, k_ra2j, k_ra2j, k_ra2j,  // 1-6
+    k_rj2a, k_rj2a,                                  // 7, 8
+    k_rj2s,                                          // 9
+    k_rj2a,                                          // 10
+    k_rs2j,                                          // 11
+    sjis_to_shift<true>,                             // 12 ligrs2i
+    shift_to_sjis<true>,                             // 13 ligri2s
+    k_rj2a,                                          // 14
+    k_rk2i,                                          // 15
+    k_ri2k,                                          // 16
+    k_rj2a, k_rj2a,                                  // 17, 18
+    sjis_to_shift<false>,                            // 19 ligrs2t
+    shift_to_sjis<false>,                            // 20 ligrt2s
+    k_rd2t,                                          // 21
+    k_rt2d,                                          // 22
+    k_rj2a,                                          // 23
+    k_ra2j,                                          // 24
+    k_rv2j,                                          // 25
+    k_rj2v,                                          // 26
+    host_page<t::kDbcsTo930>,                        // 27 ligr325
+    host_page<t::k930ToDbcs>,                        // 28 ligr523
+    k_rc2b,                                          // 29
+    k_rb2c,                                          // 30
+};
+
+}  // namespace zunt::conv
