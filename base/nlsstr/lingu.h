@@ -1,0 +1,336 @@
+// The linguistic rules as inline code, shared by the plain-string comparisons and keys
+// (linguistic.cpp), the cursor family (strcase.cpp, strcmp_cursor.cpp) and the
+// length-delimited values (nlstext/): what a handle's sort gives, the weight stream of a
+// byte string (with or without expansions and contractions), the two-pass comparison, the
+// sort key that orders as that comparison, and the case-special lookups.
+//
+// Every weight stream is a sequence of (primary, secondary) units; units whose primary is
+// 0 are weightless and skipped. A comparison compares the primaries of both streams in
+// order (an ended stream gives 0), then the secondaries; a key is the primaries, a 0 byte,
+// the secondaries and a 0 byte. Since no unit taken has a primary of 0, a byte comparison
+// of two keys orders exactly as the comparison of the streams they were built from.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "nls/nls_internal.h"
+#include "nlsstr/cursor_inl.h"
+#include "zunt/nls.h"
+
+namespace zunt::lingu {
+
+// What the rules read from a handle, resolved once per call.
+struct Rules {
+  const li_csdef* cs = nullptr;
+  const li_sortdef* sort = nullptr;  // null: byte order (BINARY, or a set without code tables)
+  const uint8_t* upper = nullptr;
+  const uint8_t* lower = nullptr;
+  const uint16_t* to_code = nullptr;
+  const uint8_t* from_code = nullptr;
+  bool single = false;    // single-byte set
+  bool shift = false;     // shift-sensitive set
+  bool extended = false;  // the sort has expansions or contractions
+};
+
+// The rules of a handle. A null handle stands for US7ASCII with byte order. A multibyte set
+// has no code tables: its text compares, keys and cases in byte order whatever the sort.
+inline Rules rules_of(const li_handle* h) {
+  Rules r;
+  r.cs = h != nullptr ? nls::handle_charset(h) : lictbn[0];
+  r.single = (r.cs->cs_flags & LI_CSF_SINGLE) != 0 && r.cs->cs_to_code != nullptr;
+  r.shift = (r.cs->cs_flags & LI_CSF_SHIFT) != 0;
+  r.upper = r.cs->cs_upper;
+  r.lower = r.cs->cs_lower;
+  r.to_code = r.cs->cs_to_code;
+  r.from_code = r.cs->cs_from_code;
+  const li_sortdef* s = h != nullptr ? nls::sort_def(h->sort) : nullptr;
+  if (s != nullptr && s->sort_primary != nullptr && r.single) {
+    r.sort = s;
+    r.extended = s->sort_code_flags != nullptr &&
+                 (s->sort_features & (LI_SORT_HAS_EXPANSIONS | LI_SORT_HAS_CONTRACTIONS)) != 0;
+  }
+  return r;
+}
+
+inline bool is_thai_sort(const li_handle* h) {
+  const li_sortdef* s = h != nullptr ? nls::sort_def(h->sort) : nullptr;
+  return s != nullptr &&
+         (strcmp(s->sort_name, "THAI_DICTIONARY") == 0 || strcmp(s->sort_name, "THAI_TELEPHONE") == 0);
+}
+
+// ---- Extended sort lookups ----
+
+inline uint8_t code_flags(const li_sortdef* s, uint32_t code) {
+  if (s == nullptr || s->sort_code_flags == nullptr || code >= LI_SORT_CODES) return LI_SORT_ORDINARY;
+  return s->sort_code_flags[code];
+}
+
+// The expansion entry of a code, or null.
+inline const li_sort_expansion* find_expansion(const li_sortdef* s, uint32_t code) {
+  if (s == nullptr || s->sort_expansions == nullptr) return nullptr;
+  for (const li_sort_expansion* e = s->sort_expansions; e->code != 0; ++e)
+    if (e->code == code) return e;
+  return nullptr;
+}
+
+// The contraction entry of a pair of codes, or null.
+inline const li_sort_contraction* find_contraction(const li_sortdef* s, uint32_t first, uint32_t second) {
+  if (s == nullptr || s->sort_contractions == nullptr) return nullptr;
+  for (const li_sort_contraction* c = s->sort_contractions; c->first != 0; ++c)
+    if (c->first == first && c->second == second) return c;
+  return nullptr;
+}
+
+// The first entry of a special list for code c (and, for a two-character entry, the next
+// code c2), searched in order; null when none applies.
+inline const li_sort_special* find_special(const li_sort_special* list, uint32_t c, uint32_t c2) {
+  if (list == nullptr) return nullptr;
+  for (const li_sort_special* e = list; e->source_count != 0; ++e) {
+    if (e->source[0] != c) continue;
+    if (e->source_count == 1) return e;
+    if (e->source_count == 2 && e->source[1] == c2 && c2 != 0) return e;
+  }
+  return nullptr;
+}
+
+// ---- Weight streams ----
+
+// A byte string walked as weight units. The string ends after n bytes, or at a NUL when
+// nul_ends is set. fold maps each byte through the lower-case map before it is weighed.
+// With Ext, expanding codes give two units and contractions take two bytes.
+template <bool Ext>
+class Weights {
+ public:
+  Weights(const Rules& r, const uint8_t* p, size_t n, bool nul_ends, bool fold)
+      : prim_(r.sort->sort_primary),
+        sec_(r.sort->sort_secondary),
+        to_code_(r.to_code),
+        lower_(fold ? r.lower : nullptr),
+        sort_(r.sort),
+        p_(p),
+        n_(n),
+        nul_ends_(nul_ends) {}
+
+  // Takes the next character (one byte, or the two of a contraction): *k receives its
+  // units with a nonzero primary (0 to 2) in up/us. False at the end of the string.
+  bool take(uint8_t up[2], uint8_t us[2], uint32_t* k) {
+    *k = 0;
+    if (n_ == 0) return false;
+    const uint32_t c = code_at(0);
+    if (c == kEnd) {
+      n_ = 0;
+      return false;
+    }
+    ++p_;
+    --n_;
+    uint8_t p1 = prim_[c], s1 = sec_ != nullptr ? sec_[c] : 0, p2 = 0, s2 = 0;
+    if (Ext) {
+      const uint8_t f = code_flags(sort_, c);
+      if ((f & LI_SORT_ORDINARY) == 0) {
+        if ((f & LI_SORT_EXPANDS) != 0) {
+          if (const li_sort_expansion* e = find_expansion(sort_, c)) {
+            p1 = e->p1;
+            s1 = e->s1;
+            p2 = e->p2;
+            s2 = e->s2;
+          }
+        } else if ((f & LI_SORT_CONTRACT_FIRST) != 0 && n_ != 0) {
+          const uint32_t c2 = code_at(0);
+          if (c2 != kEnd && (code_flags(sort_, c2) & LI_SORT_CONTRACT_SECOND) != 0) {
+            if (const li_sort_contraction* t = find_contraction(sort_, c, c2)) {
+              p1 = t->p;
+              s1 = t->s;
+              ++p_;
+              --n_;
+            }
+          }
+        }
+      }
+    }
+    if (p1 != 0) {
+      up[*k] = p1;
+      us[(*k)++] = s1;
+    }
+    if (p2 != 0) {
+      up[*k] = p2;
+      us[(*k)++] = s2;
+    }
+    return true;
+  }
+
+  // The next unit with a nonzero primary; false at the end of the string.
+  bool next(uint8_t& p, uint8_t& s) {
+    if (Ext && pend_) {
+      pend_ = false;
+      p = pend_p_;
+      s = pend_s_;
+      return true;
+    }
+    uint8_t up[2], us[2];
+    uint32_t k = 0;
+    while (take(up, us, &k)) {
+      if (k == 0) continue;
+      p = up[0];
+      s = us[0];
+      if (Ext && k == 2) {
+        pend_ = true;
+        pend_p_ = up[1];
+        pend_s_ = us[1];
+      }
+      return true;
+    }
+    return false;
+  }
+
+  // Bytes not yet walked (within n).
+  size_t left() const { return n_; }
+
+ private:
+  static constexpr uint32_t kEnd = 0xFFFFFFFFu;
+
+  uint32_t code_at(size_t i) const {
+    uint8_t b = p_[i];
+    if (nul_ends_ && b == 0) return kEnd;
+    if (lower_ != nullptr) b = lower_[b];
+    return to_code_[b];
+  }
+
+  const uint8_t* prim_;
+  const uint8_t* sec_;
+  const uint16_t* to_code_;
+  const uint8_t* lower_;
+  const li_sortdef* sort_;
+  const uint8_t* p_;
+  size_t n_;
+  bool nul_ends_;
+  bool pend_ = false;
+  uint8_t pend_p_ = 0, pend_s_ = 0;
+};
+
+// The two-pass weight comparison of two byte strings: the first difference of primaries,
+// else of secondaries (an ended string weighs 0), else 0.
+template <bool Ext>
+inline int32_t compare_weights(const Rules& r, const uint8_t* a, size_t na, const uint8_t* b, size_t nb,
+                               bool nul_ends, bool fold) {
+  if (!Ext) {
+    // Equal leading bytes give equal units in both passes: start after them.
+    size_t i = 0;
+    const size_t m = na < nb ? na : nb;
+    while (i < m && a[i] == b[i] && !(nul_ends && a[i] == 0)) ++i;
+    if (i < m && nul_ends && a[i] == 0 && b[i] == 0) return 0;
+    a += i;
+    b += i;
+    na -= i;
+    nb -= i;
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1 && r.sort->sort_secondary == nullptr) break;
+    Weights<Ext> wa(r, a, na, nul_ends, fold), wb(r, b, nb, nul_ends, fold);
+    for (;;) {
+      uint8_t pa = 0, sa = 0, pb = 0, sb = 0;
+      const bool ha = wa.next(pa, sa), hb = wb.next(pb, sb);
+      if (!ha && !hb) break;
+      const int32_t x = pass == 0 ? pa : sa, y = pass == 0 ? pb : sb;
+      if (x != y) return x - y;
+    }
+  }
+  return 0;
+}
+
+inline int32_t compare(const Rules& r, const uint8_t* a, size_t na, const uint8_t* b, size_t nb,
+                       bool nul_ends, bool fold) {
+  return r.extended ? compare_weights<true>(r, a, na, b, nb, nul_ends, fold)
+                    : compare_weights<false>(r, a, na, b, nb, nul_ends, fold);
+}
+
+// A sort key of n source bytes: at most `units` units (of whole characters) of primaries,
+// a 0, their secondaries, a 0. The secondaries are collected from key + units + 1 and
+// moved down behind the first 0, so the key needs at most 2 * (units + 1) bytes, which the
+// caller provides. *consumed receives the source bytes taken (a character whose units do
+// not fit is not taken); the result is the key's length with both 0 bytes.
+template <bool Ext>
+inline uint32_t build_key(const Rules& r, const uint8_t* src, size_t n, bool fold, uint8_t* key,
+                          uint32_t units, size_t* consumed) {
+  uint8_t* second = key + units + 1;
+  Weights<Ext> w(r, src, n, false, fold);
+  uint32_t taken = 0;
+  for (;;) {
+    Weights<Ext> probe = w;
+    uint8_t up[2], us[2];
+    uint32_t k = 0;
+    if (!probe.take(up, us, &k) || taken + k > units) break;
+    w = probe;
+    for (uint32_t i = 0; i < k; ++i) {
+      key[taken] = up[i];
+      second[taken++] = us[i];
+    }
+  }
+  *consumed = n - w.left();
+  key[taken] = 0;
+  memmove(key + taken + 1, second, taken);
+  key[2 * taken + 1] = 0;
+  return 2 * taken + 2;
+}
+
+inline uint32_t key(const Rules& r, const uint8_t* src, size_t n, bool fold, uint8_t* out, uint32_t units,
+                    size_t* consumed) {
+  return r.extended ? build_key<true>(r, src, n, fold, out, units, consumed)
+                    : build_key<false>(r, src, n, fold, out, units, consumed);
+}
+
+// ---- Case of multibyte characters ----
+
+// The wide code of the case form of the n-byte multibyte character at p: its code plus the
+// delta its leaf word selects. A delta that would change the character's length is not
+// applied.
+inline uint32_t mb_case(const li_csdef* d, const uint8_t* p, uint32_t n, bool upper) {
+  const uint32_t w = cursor::code_of(p, n);
+  const int32_t* delta = upper ? d->cs_mb_upper_delta : d->cs_mb_lower_delta;
+  if (delta == nullptr) return w;
+  const uint16_t leaf = cursor::tree_leaf(d->cs_class_tree, p, n);
+  const uint32_t m = w + static_cast<uint32_t>(delta[leaf & LI_MBL_CASE]);
+  return cursor::wide_bytes(m) == n ? m : w;
+}
+
+// Writes the n bytes of a wide code big-endian.
+inline void put_be(uint8_t* out, uint32_t w, uint32_t n) {
+  for (uint32_t i = n; i-- > 0; w >>= 8) out[i] = static_cast<uint8_t>(w);
+}
+
+// Walks a byte buffer of a multibyte set character by character, without reading past n:
+// calls f(offset, length, multibyte, is_shift) for every character and every shift byte.
+// A character cut off by the end, a NUL or
+// a shift byte is taken as a single-byte character of its first byte, as the cursor does.
+template <typename F>
+inline void walk_mb(const li_csdef* d, const uint8_t* p, size_t n, F&& f) {
+  const bool shiftset = (d->cs_flags & LI_CSF_SHIFT) != 0;
+  bool shifted = false;
+  for (size_t i = 0; i < n;) {
+    const uint8_t b = p[i];
+    if (shiftset && (b == d->cs_shift_in || b == d->cs_shift_out)) {
+      shifted = b == d->cs_shift_out;
+      f(i, 1u, false, true);
+      ++i;
+      continue;
+    }
+    uint32_t len = 1;
+    if (shiftset) {
+      len = shifted ? d->cs_max_bytes : 1u;
+    } else if (d->cs_lead_attrs != nullptr) {
+      len = (d->cs_lead_attrs[b] & LI_MBA_TRAIL) + 1u;
+    }
+    if (len > 1) {
+      if (len > n - i) len = 1;
+      for (uint32_t k = shiftset ? 0 : 1; k < len && len > 1; ++k) {
+        const uint8_t t = p[i + k];
+        if (t == 0 || (shiftset && (t == d->cs_shift_in || t == d->cs_shift_out))) len = 1;
+      }
+    }
+    f(i, len, len > 1, false);
+    i += len;
+  }
+}
+
+}  // namespace zunt::lingu
