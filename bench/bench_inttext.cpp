@@ -2,6 +2,8 @@
 //   int_dec_parse   4096 signed decimal numbers of 1 to 9 digits, separated by spaces, read
 //                   one after another: lit24s on a cursor over the text, glibc strtol
 //   int_hex_parse   the same with hexadecimal numbers of 1 to 8 digits: lith24, strtoul
+//   int_dec_write   the same 4096 signed numbers written zero-filled to 10 bytes: lii42b
+//                   through an output cursor, snprintf("%0*d")
 //   spell_number    4096 numbers below 10^9 spelled in English words: lispln into a
 //                   buffer, ICU's spell-out rule formatter (opened once) into a UnicodeString
 #include <benchmark/benchmark.h>
@@ -17,6 +19,7 @@
 #include "zunt/inttext.h"
 #include "zunt/nls.h"
 #include "zunt/spell.h"
+#include "zunt/strings.h"
 
 #ifdef ZUNT_HAVE_ICU
 #include <unicode/locid.h>
@@ -136,6 +139,41 @@ void hex_strtoul(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
+const std::vector<int32_t>& signed_numbers() {
+  static const std::vector<int32_t> v = [] {
+    std::vector<int32_t> out;
+    int i = 0;
+    for (uint32_t n : numbers(1, 9))
+      out.push_back(i++ % 3 == 0 ? -static_cast<int32_t>(n) : static_cast<int32_t>(n));
+    return out;
+  }();
+  return v;
+}
+
+void write_zunt(benchmark::State& state) {
+  const std::vector<int32_t>& v = signed_numbers();
+  std::vector<uint8_t> out(kCount * 11);
+  for (auto _ : state) {
+    lim_cursor c;
+    limopen(out.data(), static_cast<uint32_t>(out.size()), &c, &ascii_handle(), 1);
+    int32_t status;
+    for (int32_t n : v) lii42b(&c, 11, n, 10, 0, &status);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void write_snprintf(benchmark::State& state) {
+  const std::vector<int32_t>& v = signed_numbers();
+  std::vector<char> out(kCount * 11 + 1);
+  for (auto _ : state) {
+    char* p = out.data();
+    for (int32_t n : v) p += std::snprintf(p, 12, "%0*d", 10, n);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
 const std::vector<uint32_t>& spell_numbers() {
   static const std::vector<uint32_t> v = numbers(3, 9);
   return v;
@@ -177,6 +215,8 @@ void spell_icu(benchmark::State& state) {
 BENCHMARK(spell_icu)->Name("spell_number:icu");
 #endif
 
+BENCHMARK(write_zunt)->Name("int_dec_write:zunt");
+BENCHMARK(write_snprintf)->Name("int_dec_write:snprintf");
 BENCHMARK(dec_zunt)->Name("int_dec_parse:zunt");
 BENCHMARK(dec_strtol)->Name("int_dec_parse:strtol");
 BENCHMARK(hex_zunt)->Name("int_hex_parse:zunt");
