@@ -77,15 +77,17 @@ const std::string& hex_text() {
   return s;
 }
 
-void dec_zunt(benchmark::State& state) {
-  const std::string& s = dec_text();
+// Reads the 4096 numbers of a text one after another, stepping over each space: ours on a
+// cursor over the text, the peer on its NUL-terminated copy.
+template <typename Read>
+void parse_zunt(benchmark::State& state, const std::string& s, Read read) {
   for (auto _ : state) {
     lim_cursor c;
     limcpen(s.data(), static_cast<uint32_t>(s.size()), &c, &ascii_handle());
     li_status st;
     int64_t sum = 0;
     for (int i = 0; i < kCount; ++i) {
-      sum += lit24s(&c, 10, 0, &st);
+      sum += read(&c, &st);
       ++c.cur;  // the space
     }
     benchmark::DoNotOptimize(sum);
@@ -93,14 +95,14 @@ void dec_zunt(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-void dec_strtol(benchmark::State& state) {
-  const std::string& s = dec_text();
+template <typename Read>
+void parse_libc(benchmark::State& state, const std::string& s, Read read) {
   for (auto _ : state) {
     const char* p = s.c_str();
     int64_t sum = 0;
     for (int i = 0; i < kCount; ++i) {
       char* end;
-      sum += std::strtol(p, &end, 10);
+      sum += read(p, &end);
       p = end + 1;
     }
     benchmark::DoNotOptimize(sum);
@@ -108,35 +110,18 @@ void dec_strtol(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
+void dec_zunt(benchmark::State& state) {
+  parse_zunt(state, dec_text(), [](lim_cursor* c, li_status* st) { return lit24s(c, 10, 0, st); });
+}
+void dec_strtol(benchmark::State& state) {
+  parse_libc(state, dec_text(), [](const char* p, char** end) { return std::strtol(p, end, 10); });
+}
 void hex_zunt(benchmark::State& state) {
-  const std::string& s = hex_text();
-  for (auto _ : state) {
-    lim_cursor c;
-    limcpen(s.data(), static_cast<uint32_t>(s.size()), &c, &ascii_handle());
-    li_status st;
-    uint64_t sum = 0;
-    for (int i = 0; i < kCount; ++i) {
-      sum += lith24(&c, &st);
-      ++c.cur;
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kCount);
+  parse_zunt(state, hex_text(), [](lim_cursor* c, li_status* st) { return lith24(c, st); });
 }
-
 void hex_strtoul(benchmark::State& state) {
-  const std::string& s = hex_text();
-  for (auto _ : state) {
-    const char* p = s.c_str();
-    uint64_t sum = 0;
-    for (int i = 0; i < kCount; ++i) {
-      char* end;
-      sum += std::strtoul(p, &end, 16);
-      p = end + 1;
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kCount);
+  parse_libc(state, hex_text(),
+             [](const char* p, char** end) { return static_cast<int64_t>(std::strtoul(p, end, 16)); });
 }
 
 const std::vector<int32_t>& signed_numbers() {

@@ -12,23 +12,18 @@
 #include <cstring>
 #include <vector>
 
+#include "all_sets.h"
 #include "zunt/cursor.h"
 #include "zunt/nls.h"
 
 namespace {
 
 struct Sets {
-  std::vector<li_handle> handles;
+  std::vector<li_handle> handles = all_set_handles();
   Sets() {
-    for (uint16_t n = 0; lictbn[n] != nullptr; ++n) {
-      li_handle h;
-      std::memset(&h, 0, sizeof h);
-      liplset(1, &h);
-      liptset(0, &h);
-      lipcset(n, &h);
-      h.group_char_cs = n % 3 == 0 ? 0 : n % 3 == 1 ? ',' : 0x6B;  // unset, ASCII, EBCDIC
-      handles.push_back(h);
-    }
+    // The group separator: unset, ASCII, EBCDIC.
+    for (size_t n = 0; n < handles.size(); ++n)
+      handles[n].group_char_cs = n % 3 == 0 ? 0 : n % 3 == 1 ? ',' : 0x6B;
   }
 };
 

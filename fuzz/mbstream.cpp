@@ -12,23 +12,14 @@
 #include <cstring>
 #include <vector>
 
+#include "all_sets.h"
 #include "zunt/cursor.h"
 #include "zunt/nls.h"
 
 namespace {
 
 struct Sets {
-  std::vector<li_handle> handles;
-  Sets() {
-    for (uint16_t n = 0; lictbn[n] != nullptr; ++n) {
-      li_handle h;
-      std::memset(&h, 0, sizeof h);
-      liplset(1, &h);
-      liptset(0, &h);
-      lipcset(n, &h);
-      handles.push_back(h);
-    }
-  }
+  std::vector<li_handle> handles = all_set_handles();
 };
 
 void require(bool ok) {
