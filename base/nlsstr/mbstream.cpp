@@ -2,6 +2,8 @@
 // caller's functions, the shift state of each stream kept in the caller's li_status.
 #include "zunt/mbstream.h"
 
+#include <string.h>
+
 #include "nlsstr/cursor_inl.h"
 
 namespace {
@@ -10,6 +12,14 @@ namespace zc = zunt::cursor;
 
 bool shift_set(const li_handle* h) {
   return (LI_HANDLE_CSDEF(h)->cs_flags & LI_CSF_SHIFT) != 0;
+}
+
+// The caller's status record, or (when it passes none) a fresh one of the call's own: a
+// stream without a record starts in single-byte mode at every call.
+li_status* record(li_status* st, li_status* local) {
+  if (st != nullptr) return st;
+  memset(local, 0, sizeof *local);
+  return local;
 }
 
 void clear(li_status* st) {
@@ -98,6 +108,8 @@ uint32_t limnsg(lim_reader reader, void* context, lim_cursor* dst, uint32_t max_
   int32_t end_local = 0;
   if (end == nullptr) end = &end_local;
   *end = 0;
+  li_status local;
+  status = record(status, &local);
   clear(status);
   const li_handle* h = dst->hdl;
   // Room for the longest character with its shift byte, or nothing is read.
@@ -118,6 +130,8 @@ uint32_t liwwsg(lim_reader reader, void* context, const li_handle* handle, li_st
   int32_t end_local = 0;
   if (end == nullptr) end = &end_local;
   *end = 0;
+  li_status local;
+  status = record(status, &local);
   clear(status);
   if (handle == nullptr || reader == nullptr) {
     status->code = LI_STATUS_CALLBACK;
@@ -131,6 +145,8 @@ uint32_t liwwsg(lim_reader reader, void* context, const li_handle* handle, li_st
 }
 
 int32_t limnsp(uint32_t code, lim_writer writer, void* context, const li_handle* handle, li_status* status) {
+  li_status local;
+  status = record(status, &local);
   clear(status);
   uint8_t buf[5];
   uint32_t k = 0;
@@ -147,6 +163,8 @@ int32_t limnsp(uint32_t code, lim_writer writer, void* context, const li_handle*
 }
 
 int32_t limnspt(lim_writer writer, void* context, const li_handle* handle, li_status* status) {
+  li_status local;
+  status = record(status, &local);
   clear(status);
   if (handle == nullptr || !shift_set(handle) || !status->stream.out_shifted) return 0;
   const uint8_t si = handle->shift_in;

@@ -259,6 +259,8 @@ uint32_t litnum(int32_t number, uint8_t* out, uint32_t size, uint32_t kind, cons
 }
 
 uint32_t litrmm(lim_cursor* c, uint32_t remaining, li_status* status) {
+  li_status local;
+  if (status == nullptr) status = &local;
   status->code = LI_STATUS_OK;
   status->count = 0;
   // The caller's count, but never beyond the cursor's text.

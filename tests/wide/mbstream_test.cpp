@@ -280,6 +280,7 @@ TEST(MbStream, WriteCases) {
   EXPECT_EQ(limnspt(Sink::write, &sink, &h, &st), 1);
   EXPECT_EQ(st.stream.out_shifted, 0);
   EXPECT_EQ(limnsp(0x41, nullptr, nullptr, &h, &st), 0);
+  EXPECT_EQ(limnsp(0x4142, Sink::write, &sink, &h, nullptr), 3);  // no record: a new stream
   EXPECT_EQ(st.code, LI_STATUS_CALLBACK);
 }
 
