@@ -7,6 +7,7 @@
 // then written through a writer that refuses, stops short or claims too much.
 #include "zunt/mbstream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stored.insert(stored.end(), chunk.data(), c.cur);
     if (st.code == 0 && !end) codes.push_back(w);
   }
-  if (end) require(stored.size() == src.n && std::memcmp(stored.data(), src.p, src.n) == 0);
+  if (end) require(stored.size() == src.n && std::equal(stored.begin(), stored.end(), src.p));
 
   // The same stream read as wide codes gives the same characters.
   src.pos = 0;

@@ -250,7 +250,7 @@ TEST(MbStream, ReadCases) {
     EXPECT_EQ(st.result, k.count) << k.set;
     EXPECT_EQ(end, k.end) << k.set;
     EXPECT_EQ(st.stream.in_shifted, k.in_shifted) << k.set;
-    EXPECT_EQ(std::memcmp(out, k.text.data(), k.count), 0) << k.set;
+    EXPECT_EQ(Bytes(out, out + k.count), Bytes(k.text.begin(), k.text.begin() + k.count)) << k.set;
     if (k.status == LI_STATUS_NO_ROOM) {
       EXPECT_EQ(src.pos, 0u) << k.set;
     }
