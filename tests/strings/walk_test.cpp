@@ -175,3 +175,40 @@ TEST(WalkCopy, MappedGlyphs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lead-byte fast path and the general loop agree on random bytes and rooms.
+TEST(WalkCopy, LeadFastPathMatchesGeneralLoop) {
+  struct SameButMapped {
+    zunt::walk::Glyph operator()(const lim_cursor& s, uint32_t n) const { return zunt::walk::Same()(s, n); }
+  };
+  uint32_t x = 2024;
+  auto rnd = [&x] { return x = x * 1103515245u + 12345u, x >> 16; };
+  for (const char* set : {"JA16SJIS", "JA16EUC", "ZHT32EUC", "ZHT16BIG5", "KO16KSC5601"}) {
+    const li_handle h = handle_for(set);
+    for (int round = 0; round < 400; ++round) {
+      Bytes text(rnd() % 12);
+      for (uint8_t& b : text) b = static_cast<uint8_t>(rnd() % 5 == 0 ? rnd() % 0x80 : 0x80 + rnd() % 0x80);
+      const uint32_t s = static_cast<uint32_t>(rnd() % 14), r = static_cast<uint32_t>(rnd() % 14);
+      const bool nulterm = rnd() % 4 == 0;
+      if (nulterm) text.push_back(0);
+      const uint32_t len = nulterm ? LIM_NULTERM : static_cast<uint32_t>(text.size());
+      Dest d1(16), d2(16);
+      lim_cursor s1, s2, o1, o2;
+      limopen(text.data(), len, &s1, &h, 1);
+      s2 = s1;
+      limopen(d1.data(), 16, &o1, &h, 1);
+      limopen(d2.data(), 16, &o2, &h, 1);
+      const zunt::walk::Copied a = zunt::walk::copy(o1, r, s1, s, zunt::walk::Options{});
+      const zunt::walk::Copied b = zunt::walk::copy(o2, r, s2, s, zunt::walk::Options{}, SameButMapped());
+      ASSERT_EQ(a.consumed, b.consumed) << set << " " << hex(text) << " S=" << s << " R=" << r;
+      ASSERT_EQ(a.written, b.written);
+      ASSERT_EQ(static_cast<int>(a.stop), static_cast<int>(b.stop)) << set << " " << hex(text) << " S=" << s;
+      ASSERT_EQ(d1.buf, d2.buf);
+      ASSERT_EQ(s1.cur, s2.cur);
+    }
+  }
+}
+
+}  // namespace
