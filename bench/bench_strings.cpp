@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "sample_text.h"
 #include "text_support.h"
 #include "zunt/cursor.h"
 #include "zunt/nls.h"
@@ -30,38 +31,11 @@ li_handle handle_for(const char* name) {
   return zunt_support::handle_for(name, &not_found);
 }
 
-// Japanese running text in EUC: kanji and hiragana with ASCII digits and spaces.
 std::string eucjp_text() {
-  std::string s;
-  unsigned x = 4242;
-  while (s.size() < kMb - 4) {
-    x = x * 1103515245u + 12345u;
-    const unsigned r = (x >> 16) % 12;
-    if (r < 2) {
-      s += static_cast<char>(r == 0 ? ' ' : '0' + (x >> 8) % 10);
-    } else if (r < 6) {
-      s += '\xA4';
-      s += static_cast<char>(0xA1 + (x >> 4) % 83);
-    } else {
-      s += static_cast<char>(0xB0 + (x >> 4) % 31);
-      s += static_cast<char>(0xA1 + (x >> 9) % 94);
-    }
-  }
-  return s;
+  return zunt_support::eucjp_sample(kMb, 4242);
 }
-
 std::string latin_text(size_t n) {
-  static const char kAccented[] = "\xE0\xE1\xE4\xE7\xE8\xE9\xEA\xF6\xFC\xC9\xC4";
-  std::string s;
-  unsigned x = 99;
-  while (s.size() < n) {
-    x = x * 1103515245u + 12345u;
-    const unsigned r = (x >> 16) % 16;
-    s += r < 2   ? kAccented[(x >> 4) % (sizeof kAccented - 1)]
-         : r < 4 ? ' '
-                 : static_cast<char>('a' + (x >> 8) % 26);
-  }
-  return s;
+  return zunt_support::latin_sample(n, 99);
 }
 
 struct Corpus {

@@ -152,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   require(wrote <= room);
   for (uint32_t i = room; i < out.size(); ++i) require(out[i] == kGuard);
-  if (op <= 3 || (op >= 5 && op <= 9)) require(st.count <= (s == LIM_NULTERM ? tlen : slen));
+  // liiccp reads the whole NUL-terminated text; the others at most their source room.
+  if (op <= 3 || (op >= 5 && op <= 9)) require(st.count <= (s == LIM_NULTERM || op == 2 ? tlen : slen));
   return 0;
 }

@@ -8,18 +8,11 @@ namespace cur = zunt::cursor;
 namespace walk = zunt::walk;
 namespace cm = zunt::charmap;
 namespace sx = zunt::strings;
+using sx::at_end;
+using sx::at_nul;
+using sx::used;
 
 namespace {
-
-bool at_end(const lim_cursor& c) {
-  return lim_offset(&c) >= c.len;
-}
-bool at_nul(const lim_cursor& c) {
-  return !at_end(c) && *c.cur == 0;
-}
-uint32_t used(const lim_cursor& c) {
-  return static_cast<uint32_t>(c.cur - c.start);
-}
 
 // The copy of lincop and its width forms: leading shift byte of the source consumed, whole
 // characters with the closing SI reserved, then SI and NUL as room allows.
@@ -277,6 +270,11 @@ ZUNT_API uint32_t lintrn(void* s, uint32_t n, const li_handle* h, li_status* st)
     }
     lim_cursor w = c;
     const uint32_t k = walk::skip_shifts(w, n - passed);
+    if (k != 0 && at_nul(w)) {  // shift bytes before the NUL: passed, then the NUL
+      c = w;
+      passed += k;
+      continue;
+    }
     const uint32_t len = walk::whole_len(w);
     const uint32_t need = len + (w.shiftset && w.shifted && len > 1 ? 1 : 0);
     if (len == 0 || k + need > n - passed) break;

@@ -5,15 +5,12 @@
 namespace cur = zunt::cursor;
 namespace walk = zunt::walk;
 namespace sx = zunt::strings;
+using sx::at_end;
+using sx::at_nul;
+using sx::used;
 
 namespace {
 
-bool at_end(const lim_cursor& c) {
-  return lim_offset(&c) >= c.len;
-}
-bool at_nul(const lim_cursor& c) {
-  return !at_end(c) && *c.cur == 0;
-}
 uint32_t offset_from(const lim_cursor& c, const uint8_t* p0) {
   return static_cast<uint32_t>(c.cur - p0);
 }

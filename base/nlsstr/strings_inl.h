@@ -12,6 +12,18 @@
 
 namespace zunt::strings {
 
+// The cursor is at or past the end of its text; at a NUL within it.
+inline bool at_end(const lim_cursor& c) {
+  return lim_offset(&c) >= c.len;
+}
+inline bool at_nul(const lim_cursor& c) {
+  return !at_end(c) && *c.cur == 0;
+}
+// Bytes from the cursor's start to its position.
+inline uint32_t used(const lim_cursor& c) {
+  return static_cast<uint32_t>(c.cur - c.start);
+}
+
 // code 0, count, and the bytes written as the return value.
 inline uint32_t done(li_status* st, uint32_t count, uint32_t written) {
   if (st != nullptr) {

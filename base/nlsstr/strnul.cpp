@@ -7,15 +7,14 @@
 namespace cur = zunt::cursor;
 namespace walk = zunt::walk;
 namespace sx = zunt::strings;
+using sx::at_end;
+using sx::at_nul;
+using sx::used;
 
 namespace {
 
 // An output cursor without a bound of its own.
 constexpr uint32_t kUnbounded = UINT32_MAX;
-
-uint32_t used(const lim_cursor& c) {
-  return static_cast<uint32_t>(c.cur - c.start);
-}
 
 // The cursor case copies with unbounded rooms, ended with a NUL (and the SI before it).
 uint32_t case_copy(void* dst, const void* src, const li_handle* h, li_status* st, bool upper) {
@@ -107,8 +106,10 @@ ZUNT_API uint32_t lisbas(void* dst, const void* src, const li_handle* h, li_stat
   memset(&cs, 0, sizeof cs);
   liibas(&dc, kUnbounded, &sc, LIM_NULTERM, &cs);
   *dc.cur++ = 0;
-  // The source's NUL ends the walk and is consumed with it.
-  const uint32_t consumed = cs.count + (static_cast<const uint8_t*>(src)[cs.count] == 0 ? 1 : 0);
+  // The source's NUL ends the walk and is consumed with it (when the walk has not already).
+  const uint8_t* const sb = static_cast<const uint8_t*>(src);
+  uint32_t consumed = cs.count;
+  if ((consumed == 0 || sb[consumed - 1] != 0) && sb[consumed] == 0) ++consumed;
   sx::set_result(st, used(dc));
   return sx::done(st, consumed, used(dc));
 }

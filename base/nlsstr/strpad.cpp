@@ -44,7 +44,7 @@ ZUNT_API uint32_t liipad(lim_cursor* src, uint32_t l, lim_cursor* dst, uint8_t p
   uint32_t count = 0, done = 0;
   if (!in_place) {
     if (dst->sb) {
-      memmove(dst->cur, src->cur, l);
+      if (l != 0) memmove(dst->cur, src->cur, l);
       dst->cur += l;
       src->cur += l;
       count = done = l;

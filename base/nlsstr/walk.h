@@ -109,14 +109,14 @@ inline uint32_t skip_shifts(lim_cursor& c, uint32_t max) {
 
 // Steps over the current whole character when it fits in `rem` bytes, with the shift
 // bytes in front of it and after it that fit too (each setting the mode); returns the
-// bytes stepped, 0 (no move) at the end of the text or before a character that is cut short
-// or does not fit.
+// bytes stepped, 0 (no move) at the end of the text, at a NUL, or before a character that is
+// cut short or does not fit.
 inline uint32_t step_within(lim_cursor& c, uint32_t rem) {
   uint8_t* const p0 = c.cur;
   const uint32_t mode = c.shifted;
   uint32_t k = skip_shifts(c, rem);
   const uint32_t n = whole_len(c);
-  if (n == 0 || n > rem - k) {
+  if (n == 0 || n > rem - k || *c.cur == 0) {
     c.cur = p0;
     c.shifted = mode;
     return 0;
