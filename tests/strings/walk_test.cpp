@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "strings_testing.h"
+#include "zunt/strings.h"
 
 namespace {
 
@@ -207,6 +208,34 @@ TEST(WalkCopy, LeadFastPathMatchesGeneralLoop) {
       ASSERT_EQ(static_cast<int>(a.stop), static_cast<int>(b.stop)) << set << " " << hex(text) << " S=" << s;
       ASSERT_EQ(d1.buf, d2.buf);
       ASSERT_EQ(s1.cur, s2.cur);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Cursors of different sets: nothing is checked between them, but the copy stays within
+// the source text and the destination room whatever the mix.
+TEST(WalkCopy, DifferentSetsStayInBounds) {
+  const char* const sets[] = {"WE8ISO8859P1", "JA16SJIS", "JA16DBCS", "ZHT32EUC"};
+  const Bytes text = {SO, 0x45, 0x62, SI, 0x8E, 0xA2, 0xA1, 0xA1, 0x82, 0x60, 'a', SO};
+  for (const char* from : sets) {
+    for (const char* to : sets) {
+      const li_handle hs = handle_for(from), hd = handle_for(to);
+      for (uint32_t r = 0; r < 8; ++r) {
+        Bytes t = text;
+        Dest d(16);
+        lim_cursor src, dst;
+        limcpen(t.data(), static_cast<uint32_t>(t.size()), &src, &hs);
+        limopen(d.data(), 16, &dst, &hd, 1);
+        li_status st = clean_status();
+        const uint32_t n = liicop(&dst, r, &src, 100, &st);
+        EXPECT_LE(n, r) << from << " -> " << to;
+        EXPECT_TRUE(d.untouched_from(r));
+        EXPECT_LE(src.cur, t.data() + t.size());
+      }
     }
   }
 }
