@@ -70,6 +70,26 @@ uint32_t case_buffer(void* dst, uint32_t d, const void* src, uint32_t s, const l
     static_cast<uint8_t*>(dst)[0] = 0;
     return sx::done(st, 0, 1);
   }
+  // A single-byte set whose sort has no special list for this map: bytes through the map,
+  // through the first NUL, then a NUL when room is left.
+  const li_sortdef* sort = listab[h->sort];
+  const uint16_t specials = upper ? LI_SORT_HAS_UPPER_SPECIALS : LI_SORT_HAS_LOWER_SPECIALS;
+  if ((h->flags & LI_FLAG_SINGLE_BYTE) && (sort == nullptr || !(sort->sort_features & specials))) {
+    const uint8_t* map = static_cast<const uint8_t*>(LI_HANDLE_REF(upper ? h->upper_ref : h->lower_ref));
+    const uint8_t* in = static_cast<const uint8_t*>(src);
+    uint8_t* out = static_cast<uint8_t*>(dst);
+    const uint32_t n = walk::min_u32(d, s);
+    const void* z = memchr(in, 0, n);
+    const uint32_t k = z != nullptr ? static_cast<uint32_t>(static_cast<const uint8_t*>(z) - in) + 1 : n;
+    if (map != nullptr) {
+      for (uint32_t i = 0; i < k; ++i) out[i] = map[in[i]];
+    } else {
+      memcpy(out, in, k);
+    }
+    uint32_t written = k;
+    if (z == nullptr && written < d) out[written++] = 0;
+    return sx::done(st, k, written);
+  }
   auto run = [&](uint32_t room, lim_cursor& dc, li_status& cs) {
     lim_cursor sc;
     cur::open(dc, dst, d, h, true);

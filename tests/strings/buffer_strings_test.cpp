@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "strings_testing.h"
+#include "zunt/linguistic.h"
 #include "zunt/strings.h"
 
 namespace {
@@ -282,6 +283,38 @@ TEST(BufferCompare, ThroughTheSort) {
   EXPECT_LT(lincmp("abc", 3, "abcd", 4, &latin, &st), 0);
   EXPECT_EQ(lincmp("abc", 3, "abcd", 3, &latin, &st), 0);
   EXPECT_EQ(lincml("ABC", LIM_NULTERM, "abc", LIM_NULTERM, &latin, &st), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The buffer case copy of a single-byte set takes a short way when the sort has no special
+// list; it writes what the cursor copy writes, and the NUL after it.
+TEST(BufferCopy, SingleByteCaseMatchesCursorCopy) {
+  uint32_t x = 31337;
+  auto rnd = [&x] { return x = x * 1103515245u + 12345u, x >> 16; };
+  for (const char* set : {"WE8ISO8859P1", "WE8EBCDIC500", "CL8ISO8859P5"}) {
+    const li_handle h = with_sort(handle_for(set), "GERMAN");
+    for (int round = 0; round < 200; ++round) {
+      Bytes t(rnd() % 10);
+      for (uint8_t& b : t) b = static_cast<uint8_t>(rnd() % 7 == 0 ? 0 : rnd() % 256);
+      const uint32_t s = static_cast<uint32_t>(t.size()), d = static_cast<uint32_t>(rnd() % 12);
+      for (bool upper : {true, false}) {
+        Dest a(16), b(16);
+        li_status sa = clean_status(), sb = clean_status();
+        const uint32_t na = (upper ? lincpu : lincpl)(a.data(), d, t.data(), s, &h, &sa);
+        lim_cursor dc, sc;
+        limopen(b.data(), d, &dc, &h, 1);
+        limcpen(t.data(), s, &sc, &h);
+        uint32_t nb = (upper ? liicpu : liicpl)(&dc, d, &sc, s, &sb);
+        if (d > 0 && s == 0) b.buf[nb++] = 0;
+        if (nb < d && (nb == 0 || b.buf[nb - 1] != 0) && s > 0) b.buf[nb++] = 0;
+        ASSERT_EQ(hex(a.head(na)), hex(b.head(nb))) << set << " " << hex(t) << " D=" << d;
+        ASSERT_EQ(sa.count, d == 0 ? 0u : sb.count);
+      }
+    }
+  }
 }
 
 }  // namespace
