@@ -240,8 +240,28 @@ ZUNT_API uint32_t linbyte(const void* s, uint32_t n, const li_handle* h, li_stat
 
 ZUNT_API uint32_t linchar(const void* s, uint32_t n, const li_handle* h, li_status* st) {
   if (s == nullptr || h == nullptr || n == 0) return sx::done(st, 0, 0);
-  bool nul;
   uint32_t chars = 0;
+  if (!(LI_HANDLE_CSDEF(h)->cs_flags & LI_CSF_SHIFT)) {
+    // No shift state: the lengths come straight from the lead bytes (1 in a single-byte
+    // set); the walk ends at a NUL, at n, or before a character cut short.
+    const uint8_t* const p0 = static_cast<const uint8_t*>(s);
+    const uint8_t* p = p0;
+    const uint8_t* const end = p0 + n;
+    const bool sb = (h->flags & LI_FLAG_SINGLE_BYTE) != 0;
+    const uint16_t* const attrs = sb ? nullptr : static_cast<const uint16_t*>(LI_HANDLE_REF(h->aux_ref));
+    while (p < end && *p != 0) {
+      const uint32_t k = sb ? 1u : (attrs[*p] & LI_MBA_TRAIL) + 1u;
+      if (k > static_cast<uint32_t>(end - p)) break;
+      bool cut = false;
+      for (uint32_t i = 1; i < k && !cut; ++i) cut = p[i] == 0;
+      if (cut) break;
+      p += k;
+      ++chars;
+    }
+    sx::done(st, static_cast<uint32_t>(p - p0), 0);
+    return chars;
+  }
+  bool nul;
   const uint32_t bytes = walk_chars(s, n, h, &nul, [&](const lim_cursor&, uint32_t, uint32_t) { ++chars; });
   sx::done(st, bytes, 0);
   return chars;

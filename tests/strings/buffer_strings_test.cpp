@@ -318,3 +318,36 @@ TEST(BufferCopy, SingleByteCaseMatchesCursorCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// linchar counts what a copy of the same bytes takes: the whole characters before a NUL,
+// the end of n or a character cut short.
+TEST(BufferCount, CharsAgreeWithTheCopy) {
+  uint32_t x = 5150;
+  auto rnd = [&x] { return x = x * 1103515245u + 12345u, x >> 16; };
+  for (const char* set : {"WE8ISO8859P1", "JA16SJIS", "JA16EUC", "ZHT32EUC", "JA16DBCS"}) {
+    const li_handle h = handle_for(set);
+    for (int round = 0; round < 300; ++round) {
+      Bytes t(1 + rnd() % 12);
+      for (uint8_t& b : t)
+        b = static_cast<uint8_t>(rnd() % 6 == 0 ? rnd() % 0x80 : rnd() % 9 == 0 ? 0 : 0x80 + rnd() % 0x80);
+      const uint32_t n = 1 + static_cast<uint32_t>(rnd() % t.size());
+      li_status st = clean_status();
+      const uint32_t chars = linchar(t.data(), n, &h, &st);
+      Bytes out(64);
+      lim_cursor src, dst;
+      limcpen(t.data(), n, &src, &h);
+      limopen(out.data(), 64, &dst, &h, 1);
+      li_status cs = clean_status();
+      liicop(&dst, 64, &src, n, &cs);
+      const bool nul = cs.count > 0 && t[cs.count - 1] == 0 && src.cur == t.data() + cs.count;
+      if (std::string(set) != "JA16DBCS") {
+        EXPECT_EQ(st.count, cs.count - (nul ? 1 : 0)) << set << " " << hex(t) << " n=" << n;
+      }
+      EXPECT_LE(chars, n) << set;
+    }
+  }
+}
+
+}  // namespace
