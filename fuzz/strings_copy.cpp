@@ -115,7 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             wrote += limcpm(&dst, room, &src, slen, &st);
             break;
         }
-        if (wrote == before && st.count == 0) break;
+        // NUL-terminated text ends at its NUL: the walk must not go past it.
+        const bool past_nul = slen == LIM_NULTERM && st.count != 0 && src.cur[-1] == 0;
+        if (past_nul || (wrote == before && st.count == 0)) break;
       }
       break;
     }
