@@ -62,13 +62,6 @@ inline lim_cursor bounded(const lim_cursor& c, uint32_t s) {
   return b;
 }
 
-// True when b is the SO or SI of the cursor's shift-sensitive set.
-inline bool is_shift(const lim_cursor& c, uint8_t b) {
-  if (!c.shiftset) return false;
-  const li_csdef* d = cur::csdef(c);
-  return b == d->cs_shift_in || b == d->cs_shift_out;
-}
-
 // The length the current character claims: by the lead byte's attribute word, or by the
 // mode in a shift-sensitive set. lim_charbytes() is smaller when the character is cut
 // short.
@@ -328,11 +321,6 @@ inline Copied copy(lim_cursor& dst, uint32_t r, lim_cursor& src, uint32_t s, con
   src.cur = sc.cur;
   src.shifted = sc.shifted;
   return out;
-}
-
-// True when the byte at the source's position, within s bytes and its len, is a NUL.
-inline bool nul_next(const lim_cursor& src, uint32_t s) {
-  return s > 0 && lim_offset(&src) < src.len && *src.cur == 0;
 }
 
 // Closes double-byte text with an SI when the room (the bytes left of r) allows: 1 or 0.
