@@ -1,6 +1,7 @@
 // The route table, the route graph and its search, the route cache slots of li_status and
 // routes for a caller's own character set.
 #include <cstring>
+#include <utility>
 
 #include "nlsconv/conv_internal.h"
 
@@ -276,6 +277,102 @@ ZUNT_API li_route_slot* lighcm(uint16_t dst_id, uint16_t src_id, li_status* stat
     clear_slot(&status->route_back);
   status->code = LI_STATUS_OK;
   return &status->route_fwd;
+}
+
+ZUNT_API int32_t ligpth(const li_route_step* caller_routes, uint16_t builtin_id,
+                        uint16_t caller_id, uint16_t* outgoing, uint16_t* incoming,
+                        li_status* status) {
+  if (status == nullptr) return 0;
+  status->code = LI_STATUS_OK;
+  const uint16_t a = builtin_id, b = caller_id;
+  uint16_t out_id = 0, in_id = 0;
+  auto done = [&](int32_t ok) {
+    if (outgoing != nullptr) *outgoing = out_id;
+    if (incoming != nullptr) *incoming = in_id;
+    return ok;
+  };
+  if (a == LIG_ID_CODES || b == LIG_ID_CODES) {
+    status->code = LI_STATUS_UNKNOWN_ID;
+    return done(0);
+  }
+  if (a < 800 && b < 800) {
+    if (single_id(a) && single_id(b)) out_id = in_id = b;
+    else if (charset_by_id(a) == nullptr) out_id = in_id = a;
+    else out_id = in_id = static_cast<uint16_t>(LIG_ID_CODES);
+    return done(1);
+  }
+  // The combined graph lives here: the caller's table is only read. Its ids are negated
+  // (two's complement in 16 bits), so they cannot meet the built-in ids below 0x8000.
+  constexpr int kCombined = 160;
+  li_route_step fwd[kCombined + 1], back[kCombined + 1];
+  int n = 0;
+  for (const li_route_step* t = kRoutes; t->from_id != 0; ++t) fwd[n++] = *t;
+  const int builtin = n;
+  auto neg = [](uint16_t id) { return static_cast<uint16_t>(0x10000u - id); };
+  auto fail8 = [&] {
+    status->code = LI_STATUS_NO_CONVERSION;
+    return done(0);
+  };
+  if (b == 0 || b >= 0x8000) return fail8();
+  for (int i = 0; caller_routes != nullptr && caller_routes[i].from_id != 0; ++i) {
+    const li_route_step& c = caller_routes[i];
+    if (i >= kMaxTable || n >= kCombined || c.from_id >= 0x8000 || c.to_id == 0 || c.to_id >= 0x8000)
+      return fail8();
+    if ((c.cost & 0xFF) >= LIG_NO_EDGE) continue;  // no edge
+    fwd[n++] = li_route_step{neg(c.from_id), neg(c.to_id), c.converter, c.cost};
+  }
+  // Bridges between an id known to both tables and its negated twin.
+  uint16_t nodes[LIG_MAX_NODES];
+  const int32_t builtin_nodes = ligful(kRoutes, nodes);
+  const int caller_end = n;
+  for (int i = builtin; i < caller_end; ++i)
+    for (uint16_t id : {neg(fwd[i].from_id), neg(fwd[i].to_id)}) {
+      if (ligu2l(id, nodes, builtin_nodes) < 0) continue;
+      bool have = false;
+      for (int k = caller_end; k < n; ++k) have |= fwd[k].to_id == id;
+      if (have) continue;
+      if (n >= kCombined) return fail8();
+      fwd[n++] = li_route_step{neg(id), id, 0, 0};
+    }
+  fwd[n] = li_route_step{0, 0, 0, 0};
+  for (int i = 0; i <= n; ++i) back[i] = fwd[i];
+  for (int i = caller_end; i < n; ++i) std::swap(back[i].from_id, back[i].to_id);
+  // More than LIG_MAX_NODES ids cannot be searched.
+  uint16_t all[LIG_MAX_NODES + 1];
+  int32_t count = 0;
+  for (int i = 0; i < n && count <= LIG_MAX_NODES; ++i)
+    for (uint16_t id : {fwd[i].from_id, fwd[i].to_id})
+      if (ligu2l(id, all, count) < 0 && count <= LIG_MAX_NODES) all[count++] = id;
+  if (count > LIG_MAX_NODES) return fail8();
+
+  li_route_step path[LIG_MAX_STEPS + 1];
+  li_status local;
+  std::memset(&local, 0, sizeof local);
+  int32_t k = ligsrg(fwd, neg(b), a, path, &local);
+  if (k == 0) return fail8();
+  int cross = -1;
+  for (int i = 0; i < k && cross < 0; ++i)
+    if (path[i].from_id >= 0x8000 && path[i].to_id < 0x8000) cross = i;
+  if (cross >= 0) {
+    in_id = path[cross].to_id;
+    store_slot(&status->route_fwd, in_id, a, path + cross + 1, k - cross - 1);
+  } else {
+    in_id = path[0].from_id >= 0x8000 ? a : b;
+    store_slot(&status->route_fwd, in_id, a, path, 0);
+  }
+  k = ligsrg(back, a, neg(b), path, &local);
+  if (k == 0) return fail8();
+  cross = -1;
+  for (int i = 0; i < k && cross < 0; ++i)
+    if (path[i].from_id < 0x8000 && path[i].to_id >= 0x8000) cross = i;
+  if (cross >= 0) {
+    out_id = path[cross].from_id;
+    store_slot(&status->route_back, a, out_id, path, cross);
+  } else {
+    out_id = path[0].from_id >= 0x8000 ? a : b;
+    store_slot(&status->route_back, a, out_id, path, 0);
+  }
+  return done(1);
 }
 
 }  // extern "C"
