@@ -217,6 +217,7 @@ ZUNT_API int32_t ligcnv(void* dst, const li_csdef* dst_cs, int32_t dst_size, con
     return 0;
   }
   const uint32_t n = room < slen ? room : slen;
+  if (s == nullptr) s = d;  // no text: nothing is read
   if (dst_cs == nullptr || src_cs == nullptr) {
     std::memmove(d, s, n);
     st->code = LI_STATUS_NO_CONVERSION;
