@@ -75,8 +75,10 @@ struct Route {
 };
 
 // The route from src_id to dst_id: from a slot of the record when one is valid for the pair,
-// else computed (both slots refilled). False with the status set (7 or 8).
-bool find_route(li_status* st, uint16_t src_id, uint16_t dst_id, Route* r) noexcept;
+// else computed (both slots refilled). False with the status set (7 or 8). The route's end
+// sets are src_cs and dst_cs when given, else the definitions of the ids.
+bool find_route(li_status* st, uint16_t src_id, uint16_t dst_id, Route* r,
+                const li_csdef* src_cs = nullptr, const li_csdef* dst_cs = nullptr) noexcept;
 
 // Writer of whole characters into a bounded buffer, tracking the double-byte mode of a
 // shift-sensitive destination so that a shift-in can always close the text.

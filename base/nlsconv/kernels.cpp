@@ -120,6 +120,23 @@ inline uint32_t euc_to_sjis(uint32_t b0, uint32_t b1) noexcept {
 uint32_t k_rj2s(Step&, uint8_t* out, const uint8_t* in, uint32_t len) {
   uint8_t* o = out;
   uint32_t i = 0;
+  // Without branches on the kind of character (running text mixes them at random): both
+  // output bytes are computed and stored, and the pointers advance by the lengths. The
+  // spare byte is overwritten by the next character, so the last ones take the loop below.
+  while (i + 2 < len) {
+    const uint32_t b = in[i], c = in[i + 1];
+    const uint32_t sj = euc_to_sjis(b, c);
+    const bool asc = b < 0x80;
+    const bool kana = (b == 0x8E) & (c >= 0xA1) & (c <= 0xDF);
+    const bool dbl = (b >= 0xA1) & (b <= 0xFE) & (c >= 0xA1) & (c <= 0xFE);
+    const bool other2 = !asc & !kana & !dbl & (b >= 0x8E);  // two bytes without a partner
+    const uint32_t o0 = asc ? b : kana ? c : dbl ? sj >> 8 : other2 ? 0x81u : kQuestion;
+    const uint32_t o1 = dbl ? (sj & 0xFF) : 0x48u;
+    o[0] = static_cast<uint8_t>(o0);
+    o[1] = static_cast<uint8_t>(o1);
+    o += 1u + static_cast<uint32_t>(dbl | other2);
+    i += 1u + static_cast<uint32_t>(kana | dbl | other2);
+  }
   while (i < len) {
     const uint8_t b = in[i];
     if (b < 0x80) {
@@ -332,9 +349,34 @@ uint32_t host_page(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   return static_cast<uint32_t>(w.p - out);
 }
 
+// Plane-1 code of CNS 11643 (EUC, two bytes) to BIG5, 0 when it has none.
+inline uint32_t cns1_to_big5(uint32_t b, uint32_t c) noexcept {
+  const bool ok = (b >= 0xA1) & (b <= 0xFD) & (c >= 0xA1) & (c <= 0xFE) & !((b >= 0xA6) & (b <= 0xC3)) &
+                  !((b == 0xA5) & (c > 0xF0)) & !((b == 0xA3) & (c > 0xCE)) & !((b == 0xFD) & (c > 0xCB));
+  const uint32_t row = b <= 0xA5 ? b - 0xA1 : 5 + (b - 0xC4);
+  const uint32_t v = t::kCnsToBig5P1[ok ? row * 94 + (c - 0xA1) : 0];
+  return ok ? v : 0;
+}
+
 uint32_t k_rc2b(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   uint8_t* o = out;
-  walk_lead(s.in_cs, in, len, [&](const uint8_t* p, uint32_t n) {
+  uint32_t i = 0;
+  const uint16_t* attrs = s.in_cs->cs_lead_attrs;
+  // Single and two-byte characters without branches on their kind (see k_rj2s); four-byte
+  // characters and the last ones go through the loop below.
+  while (i + 2 < len) {
+    const uint32_t b = in[i], c = in[i + 1];
+    const uint32_t n = (attrs[b] & LI_MBA_TRAIL) + 1u;
+    if (n > 2) break;
+    const uint32_t v0 = cns1_to_big5(b, c);
+    const uint32_t v = v0 != 0 ? v0 : 0xA148u;
+    const bool one = n == 1;
+    o[0] = static_cast<uint8_t>(one ? (b < 0x80 ? b : kQuestion) : v >> 8);
+    o[1] = static_cast<uint8_t>(v);
+    o += n;
+    i += n;
+  }
+  walk_lead(s.in_cs, in + i, len - i, [&](const uint8_t* p, uint32_t n) {
     const uint32_t b = p[0];
     if (n == 1) {
       *o++ = b < 0x80 ? static_cast<uint8_t>(b) : kQuestion;
@@ -342,14 +384,7 @@ uint32_t k_rc2b(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
     }
     uint32_t v = 0;
     if (n == 2) {
-      const uint32_t c = p[1];
-      const bool ok = b >= 0xA1 && b <= 0xFD && c >= 0xA1 && c <= 0xFE &&
-                      !(b >= 0xA6 && b <= 0xC3) && !(b == 0xA5 && c > 0xF0) &&
-                      !(b == 0xA3 && c > 0xCE) && !(b == 0xFD && c > 0xCB);
-      if (ok) {
-        const uint32_t row = b <= 0xA5 ? b - 0xA1 : 5 + (b - 0xC4);
-        v = t::kCnsToBig5P1[row * 94 + (c - 0xA1)];
-      }
+      v = cns1_to_big5(b, p[1]);
     } else if (n == 4 && b == 0x8E && p[1] == 0xA2) {
       const uint32_t r = p[2], c = p[3];
       if (r >= 0xA1 && r <= 0xF2 && c >= 0xA1 && c <= 0xFE && !(r == 0xF2 && c > 0xC4))

@@ -75,7 +75,8 @@ bool builtin_step(const li_route_step& s) noexcept {
 
 // A slot is used only when it names the pair and its steps form a route that the built-in
 // table (or a single-byte bridge) can run: the record lives in caller memory.
-bool slot_route(const li_route_slot& slot, uint16_t src, uint16_t dst, Route* r) noexcept {
+bool slot_route(const li_route_slot& slot, uint16_t src, uint16_t dst, Route* r,
+                const li_csdef* src_cs, const li_csdef* dst_cs) noexcept {
   if (slot.src_id != src || slot.dst_id != dst || src == dst) return false;
   int n = 0;
   while (n <= LIG_MAX_STEPS && slot.steps[n].from_id != 0) ++n;
@@ -90,12 +91,12 @@ bool slot_route(const li_route_slot& slot, uint16_t src, uint16_t dst, Route* r)
     } else if (!builtin_step(s)) {
       return false;
     }
-    const li_csdef* cs = charset_by_id(s.from_id);
+    const li_csdef* cs = i == 0 && src_cs != nullptr ? src_cs : charset_by_id(s.from_id);
     if (cs == nullptr) return false;
     r->converter[i] = s.converter;
     r->sets[i] = cs;
   }
-  r->sets[n] = charset_by_id(dst);
+  r->sets[n] = dst_cs != nullptr ? dst_cs : charset_by_id(dst);
   if (r->sets[n] == nullptr) return false;
   r->count = n;
   return true;
@@ -103,12 +104,14 @@ bool slot_route(const li_route_slot& slot, uint16_t src, uint16_t dst, Route* r)
 
 }  // namespace
 
-bool find_route(li_status* st, uint16_t src, uint16_t dst, Route* r) noexcept {
-  if (slot_route(st->route_fwd, src, dst, r) || slot_route(st->route_back, src, dst, r))
+bool find_route(li_status* st, uint16_t src, uint16_t dst, Route* r, const li_csdef* src_cs,
+                const li_csdef* dst_cs) noexcept {
+  if (slot_route(st->route_fwd, src, dst, r, src_cs, dst_cs) ||
+      slot_route(st->route_back, src, dst, r, src_cs, dst_cs))
     return true;
   li_route_slot* s = lighcm(dst, src, st);
   if (s == nullptr) return false;
-  if (slot_route(*s, src, dst, r)) return true;
+  if (slot_route(*s, src, dst, r, src_cs, dst_cs)) return true;
   fail(st, LI_STATUS_NO_CONVERSION);
   return false;
 }
