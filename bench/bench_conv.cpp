@@ -40,9 +40,12 @@ std::string latin_text(size_t size) {
   unsigned x = 777;
   while (s.size() < size) {
     const unsigned r = next(x) % 16;
-    if (r < 2) s += kAccented[next(x) % (sizeof kAccented - 1)];
-    else if (r < 4) s += ' ';
-    else s += static_cast<char>('a' + next(x) % 26);
+    if (r < 2)
+      s += kAccented[next(x) % (sizeof kAccented - 1)];
+    else if (r < 4)
+      s += ' ';
+    else
+      s += static_cast<char>('a' + next(x) % 26);
   }
   return s;
 }
@@ -92,10 +95,13 @@ struct Pair {
   std::string (*text)(size_t);
 };
 
-const Pair kL1E500{"WE8ISO8859P1", "WE8EBCDIC500", "ISO-8859-1", "IBM500", "ISO-8859-1", "ibm-500_P100-1995", latin_text};
-const Pair kL1Pc850{"WE8ISO8859P1", "WE8PC850", "ISO-8859-1", "IBM850", "ISO-8859-1", "ibm-850_P100-1995", latin_text};
+const Pair kL1E500{"WE8ISO8859P1", "WE8EBCDIC500",      "ISO-8859-1", "IBM500",
+                   "ISO-8859-1",   "ibm-500_P100-1995", latin_text};
+const Pair kL1Pc850{"WE8ISO8859P1", "WE8PC850",          "ISO-8859-1", "IBM850",
+                    "ISO-8859-1",   "ibm-850_P100-1995", latin_text};
 const Pair kEucSjis{"JA16EUC", "JA16SJIS", "EUC-JP", "SJIS", "EUC-JP", "ibm-943_P130-1999", eucjp_text};
-const Pair kTwBig5{"ZHT32EUC", "ZHT16BIG5", "EUC-TW", "BIG5", "ibm-964_P110-1999", "ibm-950_P110-1999", euctw_text};
+const Pair kTwBig5{"ZHT32EUC",          "ZHT16BIG5",         "EUC-TW",  "BIG5",
+                   "ibm-964_P110-1999", "ibm-950_P110-1999", euctw_text};
 
 void zunt_conv(benchmark::State& state, const Pair* p, size_t size) {
   const std::string text = p->text(size);
@@ -151,8 +157,8 @@ void icu_conv(benchmark::State& state, const Pair* p, size_t size) {
     char* op = out.data();
     const char* ip = text.data();
     e = U_ZERO_ERROR;
-    ucnv_convertEx(to, from, &op, out.data() + out.size(), &ip, text.data() + text.size(), pivot, &ps,
-                   &pt, pivot + 1024, true, true, &e);
+    ucnv_convertEx(to, from, &op, out.data() + out.size(), &ip, text.data() + text.size(), pivot, &ps, &pt,
+                   pivot + 1024, true, true, &e);
     benchmark::DoNotOptimize(op);
     benchmark::ClobberMemory();
   }
@@ -179,7 +185,7 @@ void table_conv(benchmark::State& state, const Pair* p, size_t size) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-#define CONV_BENCH(cap, pair, size)                                  \
+#define CONV_BENCH(cap, pair, size)                                   \
   BENCHMARK_CAPTURE(zunt_conv, cap, &pair, size)->Name(#cap ":zunt"); \
   BENCHMARK_CAPTURE(iconv_conv, cap, &pair, size)->Name(#cap ":iconv")
 

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            static_cast<int32_t>(text.size()), &st);
   require(n >= 0 && static_cast<uint32_t>(n) <= room);
   for (uint32_t i = room; i < out.size(); ++i) require(out[i] == 0xA5);
-  const bool converted = st.code == LI_STATUS_OK || st.code == LI_STATUS_NO_ROOM || st.code == LI_STATUS_PARTIAL;
+  const bool converted =
+      st.code == LI_STATUS_OK || st.code == LI_STATUS_NO_ROOM || st.code == LI_STATUS_PARTIAL;
   require(converted || st.code == LI_STATUS_NO_CONVERSION || st.code == LI_STATUS_UNKNOWN_ID);
   if (!converted || from->cs_id == to->cs_id || (to->cs_flags & LI_CSF_SINGLE)) return 0;
   uint8_t mode = 0;

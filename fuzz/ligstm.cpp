@@ -26,10 +26,16 @@ int32_t get_cb(void* a, uint8_t* b) {
   Script* s = static_cast<Script*>(a);
   const uint8_t op = s->next();
   switch (op & 7) {
-    case 0: return 0;
-    case 1: return -1;
-    case 2: *b = s->next(); return 5;  // more than one byte claimed
-    default: *b = s->next(); return 1;
+    case 0:
+      return 0;
+    case 1:
+      return -1;
+    case 2:
+      *b = s->next();
+      return 5;  // more than one byte claimed
+    default:
+      *b = s->next();
+      return 1;
   }
 }
 
@@ -37,11 +43,20 @@ int32_t put_cb(void* a, uint8_t*) {
   Script* s = static_cast<Script*>(a);
   const uint8_t op = s->next();
   switch (op & 7) {
-    case 0: return -1;
-    case 1: ++s->taken; return 0;
-    case 2: ++s->taken; return 1;
-    case 3: ++s->taken; return 0x7FFFFFFF;
-    default: ++s->taken; return op;
+    case 0:
+      return -1;
+    case 1:
+      ++s->taken;
+      return 0;
+    case 2:
+      ++s->taken;
+      return 1;
+    case 3:
+      ++s->taken;
+      return 0x7FFFFFFF;
+    default:
+      ++s->taken;
+      return op;
   }
 }
 

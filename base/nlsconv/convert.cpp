@@ -206,8 +206,8 @@ using namespace zunt::conv;
 
 extern "C" {
 
-ZUNT_API void lihmcnv(void* dst, const li_csdef* dst_cs, const void* source,
-                      const li_csdef* src_cs, uint32_t length) {
+ZUNT_API void lihmcnv(void* dst, const li_csdef* dst_cs, const void* source, const li_csdef* src_cs,
+                      uint32_t length) {
   if (dst == nullptr || source == nullptr || length == 0) return;
   if (dst_cs == nullptr || src_cs == nullptr || dst_cs == src_cs || !has_tables(dst_cs) ||
       !has_tables(src_cs)) {
@@ -237,8 +237,10 @@ ZUNT_API int32_t ligcnv(void* dst, const li_csdef* dst_cs, int32_t dst_size, con
   const uint8_t* s = static_cast<const uint8_t*>(source);
   uint8_t* d = static_cast<uint8_t*>(dst);
   uint32_t slen = source_len > 0 ? static_cast<uint32_t>(source_len) : 0u;
-  if (s == nullptr) slen = 0;
-  else if (slen == LIM_NULTERM) slen = static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(s), LIM_NULTERM));
+  if (s == nullptr)
+    slen = 0;
+  else if (slen == LIM_NULTERM)
+    slen = static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(s), LIM_NULTERM));
   const uint32_t room = (dst_size > 0 && d != nullptr) ? static_cast<uint32_t>(dst_size) : 0u;
   if (room == 0) {
     if (slen != 0) st->code = LI_STATUS_NO_ROOM;
@@ -315,8 +317,8 @@ ZUNT_API int32_t ligncc(li_status* status) {
   return 0;
 }
 
-ZUNT_API int32_t lignch(const void* text, uint32_t length, const li_handle* handle,
-                        uint32_t* shifted, uint32_t* bytes) {
+ZUNT_API int32_t lignch(const void* text, uint32_t length, const li_handle* handle, uint32_t* shifted,
+                        uint32_t* bytes) {
   uint32_t count = 0, i = 0;
   const uint8_t* p = static_cast<const uint8_t*>(text);
   if (p == nullptr || handle == nullptr) {
@@ -355,7 +357,10 @@ ZUNT_API uint32_t ligcln(const lim_cursor* c) {
   if (c->sb) return 1;
   const li_csdef* cs = LI_HANDLE_CSDEF(c->hdl);
   uint8_t mode = c->shifted ? 1 : 0;
-  const uint32_t left = c->len == LIM_NULTERM ? static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(c->cur), LIM_NULTERM - off)) : c->len - off;
+  const uint32_t left =
+      c->len == LIM_NULTERM
+          ? static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(c->cur), LIM_NULTERM - off))
+          : c->len - off;
   uint32_t len = unit_len(cs, c->cur, left, &mode);
   if (len == 1 && is_shift(cs) && (c->cur[0] == cs->cs_shift_in || c->cur[0] == cs->cs_shift_out)) {
     const uint32_t next = unit_len(cs, c->cur + 1, left - 1, &mode);

@@ -101,9 +101,8 @@ uint32_t k_ra2j(Step&, uint8_t* out, const uint8_t* in, uint32_t len) {
 
 uint32_t k_rj2a(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   uint8_t* o = out;
-  walk_lead(s.in_cs, in, len, [&](const uint8_t* p, uint32_t n) {
-    *o++ = n == 1 && p[0] < 0x80 ? p[0] : kQuestion;
-  });
+  walk_lead(s.in_cs, in, len,
+            [&](const uint8_t* p, uint32_t n) { *o++ = n == 1 && p[0] < 0x80 ? p[0] : kQuestion; });
   return static_cast<uint32_t>(o - out);
 }
 
@@ -262,9 +261,12 @@ uint32_t k_rk2i(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
     }
     const uint32_t c = p[1];
     uint32_t row = 0xFFFF;
-    if (b >= 0xA1 && b <= 0xA3) row = b - 0xA1u;
-    else if (b >= 0xB0 && b <= 0xC8) row = 3u + (b - 0xB0u);
-    else if (b >= 0xCA && b <= 0xFD) row = 28u + (b - 0xCAu);
+    if (b >= 0xA1 && b <= 0xA3)
+      row = b - 0xA1u;
+    else if (b >= 0xB0 && b <= 0xC8)
+      row = 3u + (b - 0xB0u);
+    else if (b >= 0xCA && b <= 0xFD)
+      row = 28u + (b - 0xCAu);
     uint32_t v = 0;
     if (row != 0xFFFF && c >= 0xA1 && c <= 0xFE) v = t::kKscToHost[row * 94 + (c - 0xA1)];
     w.db(v != 0 ? v : 0x4148);
@@ -430,29 +432,36 @@ uint32_t k_rb2c(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
 
 const Kernel kKernels[LIG_CONVERTERS] = {
     k_rs2s,  // 0
-    k_ra2j, k_ra2j, k_ra2j, k_ra2j, k_ra2j, k_ra2j,  // 1-6
-    k_rj2a, k_rj2a,                                  // 7, 8
-    k_rj2s,                                          // 9
-    k_rj2a,                                          // 10
-    k_rs2j,                                          // 11
-    sjis_to_shift<true>,                             // 12 ligrs2i
-    shift_to_sjis<true>,                             // 13 ligri2s
-    k_rj2a,                                          // 14
-    k_rk2i,                                          // 15
-    k_ri2k,                                          // 16
-    k_rj2a, k_rj2a,                                  // 17, 18
-    sjis_to_shift<false>,                            // 19 ligrs2t
-    shift_to_sjis<false>,                            // 20 ligrt2s
-    k_rd2t,                                          // 21
-    k_rt2d,                                          // 22
-    k_rj2a,                                          // 23
-    k_ra2j,                                          // 24
-    k_rv2j,                                          // 25
-    k_rj2v,                                          // 26
-    host_page<t::kDbcsTo930>,                        // 27 ligr325
-    host_page<t::k930ToDbcs>,                        // 28 ligr523
-    k_rc2b,                                          // 29
-    k_rb2c,                                          // 30
+    k_ra2j,
+    k_ra2j,
+    k_ra2j,
+    k_ra2j,
+    k_ra2j,
+    k_ra2j,  // 1-6
+    k_rj2a,
+    k_rj2a,               // 7, 8
+    k_rj2s,               // 9
+    k_rj2a,               // 10
+    k_rs2j,               // 11
+    sjis_to_shift<true>,  // 12 ligrs2i
+    shift_to_sjis<true>,  // 13 ligri2s
+    k_rj2a,               // 14
+    k_rk2i,               // 15
+    k_ri2k,               // 16
+    k_rj2a,
+    k_rj2a,                    // 17, 18
+    sjis_to_shift<false>,      // 19 ligrs2t
+    shift_to_sjis<false>,      // 20 ligrt2s
+    k_rd2t,                    // 21
+    k_rt2d,                    // 22
+    k_rj2a,                    // 23
+    k_ra2j,                    // 24
+    k_rv2j,                    // 25
+    k_rj2v,                    // 26
+    host_page<t::kDbcsTo930>,  // 27 ligr325
+    host_page<t::k930ToDbcs>,  // 28 ligr523
+    k_rc2b,                    // 29
+    k_rb2c,                    // 30
 };
 
 }  // namespace zunt::conv

@@ -10,14 +10,13 @@ namespace {
 
 // The built-in route table: from, to, converter, cost. Ended by a 0 step.
 constexpr li_route_step kRoutes[] = {
-    {999, 999, 0, 99},  {1, 829, 1, 1},     {1, 830, 2, 1},     {1, 832, 3, 1},
-    {1, 840, 4, 1},     {1, 850, 5, 1},     {1, 860, 6, 1},     {829, 1, 7, 10},
-    {830, 1, 8, 10},    {830, 832, 9, 1},   {832, 1, 10, 10},   {832, 830, 11, 1},
-    {832, 833, 12, 2},  {833, 832, 13, 5},  {840, 1, 14, 10},   {840, 842, 15, 2},
-    {842, 840, 16, 5},  {850, 1, 17, 10},   {860, 1, 18, 10},   {832, 998, 19, 2},
-    {998, 832, 20, 5},  {2, 997, 21, 5},    {997, 2, 22, 10},   {865, 1, 23, 10},
-    {1, 865, 24, 1},    {829, 830, 25, 1},  {830, 829, 26, 2},  {833, 835, 27, 1},
-    {835, 833, 28, 1},  {860, 865, 29, 7},  {865, 860, 30, 2},  {0, 0, 0, 0},
+    {999, 999, 0, 99}, {1, 829, 1, 1},    {1, 830, 2, 1},    {1, 832, 3, 1},    {1, 840, 4, 1},
+    {1, 850, 5, 1},    {1, 860, 6, 1},    {829, 1, 7, 10},   {830, 1, 8, 10},   {830, 832, 9, 1},
+    {832, 1, 10, 10},  {832, 830, 11, 1}, {832, 833, 12, 2}, {833, 832, 13, 5}, {840, 1, 14, 10},
+    {840, 842, 15, 2}, {842, 840, 16, 5}, {850, 1, 17, 10},  {860, 1, 18, 10},  {832, 998, 19, 2},
+    {998, 832, 20, 5}, {2, 997, 21, 5},   {997, 2, 22, 10},  {865, 1, 23, 10},  {1, 865, 24, 1},
+    {829, 830, 25, 1}, {830, 829, 26, 2}, {833, 835, 27, 1}, {835, 833, 28, 1}, {860, 865, 29, 7},
+    {865, 860, 30, 2}, {0, 0, 0, 0},
 };
 
 // A route table ends at its first step with from_id 0; tables are read at most this far.
@@ -44,7 +43,9 @@ void fail(li_status* st, int32_t code) noexcept {
   if (st != nullptr) st->code = code;
 }
 
-void clear_slot(li_route_slot* s) noexcept { std::memset(s, 0, sizeof *s); }
+void clear_slot(li_route_slot* s) noexcept {
+  std::memset(s, 0, sizeof *s);
+}
 
 void store_slot(li_route_slot* slot, uint16_t src, uint16_t dst, const li_route_step* steps,
                 int32_t n) noexcept {
@@ -75,8 +76,8 @@ bool builtin_step(const li_route_step& s) noexcept {
 
 // A slot is used only when it names the pair and its steps form a route that the built-in
 // table (or a single-byte bridge) can run: the record lives in caller memory.
-bool slot_route(const li_route_slot& slot, uint16_t src, uint16_t dst, Route* r,
-                const li_csdef* src_cs, const li_csdef* dst_cs) noexcept {
+bool slot_route(const li_route_slot& slot, uint16_t src, uint16_t dst, Route* r, const li_csdef* src_cs,
+                const li_csdef* dst_cs) noexcept {
   if (slot.src_id != src || slot.dst_id != dst || src == dst) return false;
   int n = 0;
   while (n <= LIG_MAX_STEPS && slot.steps[n].from_id != 0) ++n;
@@ -138,8 +139,7 @@ ZUNT_API int32_t ligful(const li_route_step* table, uint16_t* nodes) {
   return n;
 }
 
-ZUNT_API const li_route_step* ligfar(const li_route_step* table, uint16_t from_id,
-                                     uint16_t to_id) {
+ZUNT_API const li_route_step* ligfar(const li_route_step* table, uint16_t from_id, uint16_t to_id) {
   const li_route_step* t = table_or_builtin(table);
   for (int i = 0; i < kMaxTable && t[i].from_id != 0; ++i)
     if (t[i].from_id == from_id && t[i].to_id == to_id) return &t[i];
@@ -157,8 +157,8 @@ ZUNT_API int32_t ligu2l(uint16_t id, const uint16_t* nodes, int32_t count) {
   return -1;
 }
 
-ZUNT_API int32_t ligsrg(const li_route_step* table, uint16_t src_id, uint16_t dst_id,
-                        li_route_step* steps, li_status* status) {
+ZUNT_API int32_t ligsrg(const li_route_step* table, uint16_t src_id, uint16_t dst_id, li_route_step* steps,
+                        li_status* status) {
   const li_route_step* t = table_or_builtin(table);
   uint16_t nodes[LIG_MAX_NODES];
   const int32_t count = ligful(t, nodes);
@@ -214,8 +214,8 @@ ZUNT_API int32_t ligsrg(const li_route_step* table, uint16_t src_id, uint16_t ds
   return n;
 }
 
-ZUNT_API int32_t ligmbs(const li_route_step* table, uint16_t src_id, uint16_t dst_id,
-                        li_route_step* steps, li_status* status) {
+ZUNT_API int32_t ligmbs(const li_route_step* table, uint16_t src_id, uint16_t dst_id, li_route_step* steps,
+                        li_status* status) {
   const li_route_step* t = table_or_builtin(table);
   if (steps == nullptr) {
     fail(status, LI_STATUS_NO_CONVERSION);
@@ -236,8 +236,8 @@ ZUNT_API int32_t ligmbs(const li_route_step* table, uint16_t src_id, uint16_t ds
   int32_t best = LIG_NO_EDGE + 1;
   for (int i = 0; i < kMaxTable && t[i].from_id != 0; ++i) {
     const li_route_step& e = t[i];
-    const bool fits = dst_single ? (e.from_id == src_id && e.to_id < 800)
-                                 : (e.to_id == dst_id && e.from_id < 800);
+    const bool fits =
+        dst_single ? (e.from_id == src_id && e.to_id < 800) : (e.to_id == dst_id && e.from_id < 800);
     if (fits && (e.cost & 0xFF) < best) {
       best = e.cost & 0xFF;
       via = dst_single ? e.to_id : e.from_id;
@@ -246,8 +246,7 @@ ZUNT_API int32_t ligmbs(const li_route_step* table, uint16_t src_id, uint16_t ds
   li_route_step part[LIG_MAX_STEPS + 1];
   li_status local;
   std::memset(&local, 0, sizeof local);
-  const int32_t n = dst_single ? ligsrg(t, src_id, via, part, &local)
-                               : ligsrg(t, via, dst_id, part, &local);
+  const int32_t n = dst_single ? ligsrg(t, src_id, via, part, &local) : ligsrg(t, via, dst_id, part, &local);
   if (n == 0 || n + 1 > LIG_MAX_STEPS || !single_id(via)) {
     fail(status, LI_STATUS_NO_CONVERSION);
     return 0;
@@ -282,9 +281,8 @@ ZUNT_API li_route_slot* lighcm(uint16_t dst_id, uint16_t src_id, li_status* stat
   return &status->route_fwd;
 }
 
-ZUNT_API int32_t ligpth(const li_route_step* caller_routes, uint16_t builtin_id,
-                        uint16_t caller_id, uint16_t* outgoing, uint16_t* incoming,
-                        li_status* status) {
+ZUNT_API int32_t ligpth(const li_route_step* caller_routes, uint16_t builtin_id, uint16_t caller_id,
+                        uint16_t* outgoing, uint16_t* incoming, li_status* status) {
   if (status == nullptr) return 0;
   status->code = LI_STATUS_OK;
   const uint16_t a = builtin_id, b = caller_id;
@@ -299,9 +297,12 @@ ZUNT_API int32_t ligpth(const li_route_step* caller_routes, uint16_t builtin_id,
     return done(0);
   }
   if (a < 800 && b < 800) {
-    if (single_id(a) && single_id(b)) out_id = in_id = b;
-    else if (charset_by_id(a) == nullptr) out_id = in_id = a;
-    else out_id = in_id = static_cast<uint16_t>(LIG_ID_CODES);
+    if (single_id(a) && single_id(b))
+      out_id = in_id = b;
+    else if (charset_by_id(a) == nullptr)
+      out_id = in_id = a;
+    else
+      out_id = in_id = static_cast<uint16_t>(LIG_ID_CODES);
     return done(1);
   }
   // The combined graph lives here: the caller's table is only read. Its ids are negated

@@ -14,16 +14,16 @@ enum class Kind : uint8_t { kPass, kCodesToSingle, kSingleToCodes, kSingles, kRo
 
 // The state of a resumable stream, kept in li_stream_area::conv (64 bytes).
 struct StreamState {
-  uint8_t active;       // 1 once the stream has started
-  uint8_t pend_n;       // converted bytes held back
-  uint8_t pend_off;     // the first of them not yet delivered
-  uint8_t part_n;       // bytes of the source unit read so far
+  uint8_t active;    // 1 once the stream has started
+  uint8_t pend_n;    // converted bytes held back
+  uint8_t pend_off;  // the first of them not yet delivered
+  uint8_t part_n;    // bytes of the source unit read so far
   uint8_t part[4];
   uint8_t pend[16];
-  uint8_t src_mode;     // shift mode of the source
-  uint8_t buf_mode;     // shift mode of the route's last output
-  uint8_t dst_mode;     // shift mode of the delivered text
-  uint8_t closing;      // the close has been converted; deliver and finish
+  uint8_t src_mode;  // shift mode of the source
+  uint8_t buf_mode;  // shift mode of the route's last output
+  uint8_t dst_mode;  // shift mode of the delivered text
+  uint8_t closing;   // the close has been converted; deliver and finish
   uint8_t in_mode[LIG_MAX_STEPS];
   uint8_t out_mode[LIG_MAX_STEPS];
   uint16_t src_id, dst_id;
@@ -51,14 +51,17 @@ bool make_engine(Engine* e, uint16_t src_id, uint16_t dst_id, li_status* st) {
     return true;
   }
   if (src_id < 800 && dst_id < 800) {
-    const bool src_ok = src_id == LIG_ID_CODES || (e->src != nullptr && is_single(e->src) && e->src->cs_to_code);
-    const bool dst_ok = dst_id == LIG_ID_CODES || (e->dst != nullptr && is_single(e->dst) && e->dst->cs_from_code);
+    const bool src_ok =
+        src_id == LIG_ID_CODES || (e->src != nullptr && is_single(e->src) && e->src->cs_to_code);
+    const bool dst_ok =
+        dst_id == LIG_ID_CODES || (e->dst != nullptr && is_single(e->dst) && e->dst->cs_from_code);
     if (!src_ok || !dst_ok) {
       st->code = LI_STATUS_NO_CONVERSION;
       return false;
     }
-    e->kind = src_id == LIG_ID_CODES ? Kind::kCodesToSingle
-              : dst_id == LIG_ID_CODES ? Kind::kSingleToCodes : Kind::kSingles;
+    e->kind = src_id == LIG_ID_CODES   ? Kind::kCodesToSingle
+              : dst_id == LIG_ID_CODES ? Kind::kSingleToCodes
+                                       : Kind::kSingles;
     return true;
   }
   if (src_id == LIG_ID_CODES || dst_id == LIG_ID_CODES) {
@@ -152,7 +155,9 @@ uint32_t close_bytes(const Engine& e, StreamState& s, uint8_t* out) {
 void load(const li_status* st, StreamState* s) {
   std::memcpy(s, st->stream.conv, sizeof *s);
 }
-void save(li_status* st, const StreamState& s) { std::memcpy(st->stream.conv, &s, sizeof s); }
+void save(li_status* st, const StreamState& s) {
+  std::memcpy(st->stream.conv, &s, sizeof s);
+}
 
 // A record from another stream, or one the caller did not clear, starts afresh; counts
 // beyond their areas are never trusted.
@@ -184,8 +189,8 @@ using namespace zunt::conv;
 
 extern "C" {
 
-ZUNT_API int32_t ligstm(lig_put_fn put, uint16_t dst_id, lig_get_fn get, uint16_t src_id,
-                        li_status* status, void* arg, int32_t mode) {
+ZUNT_API int32_t ligstm(lig_put_fn put, uint16_t dst_id, lig_get_fn get, uint16_t src_id, li_status* status,
+                        void* arg, int32_t mode) {
   if (status == nullptr) return 0;
   status->code = LI_STATUS_OK;
   if (put == nullptr || get == nullptr) {
@@ -283,8 +288,8 @@ ZUNT_API int32_t ligstm(lig_put_fn put, uint16_t dst_id, lig_get_fn get, uint16_
   }
 }
 
-ZUNT_API int32_t ligstr(lig_put_fn put, uint16_t dst_id, lig_get_fn get, uint16_t src_id,
-                        li_status* status, void* arg) {
+ZUNT_API int32_t ligstr(lig_put_fn put, uint16_t dst_id, lig_get_fn get, uint16_t src_id, li_status* status,
+                        void* arg) {
   if (status == nullptr) return 0;
   status->code = LI_STATUS_OK;
   if (put == nullptr || get == nullptr) {

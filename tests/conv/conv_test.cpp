@@ -15,7 +15,10 @@ using zunt::convtest::cs;
 using zunt::convtest::Result;
 
 TEST(Ligcnv, SingleBytePairsAndStatus) {
-  Result r = cnv("WE8ISO8859P1", "US7ASCII", "\xE9\xE4\xDF" "a", 16);
+  Result r = cnv("WE8ISO8859P1", "US7ASCII",
+                 "\xE9\xE4\xDF"
+                 "a",
+                 16);
   EXPECT_EQ(r.out, "e??a");
   EXPECT_EQ(r.code, LI_STATUS_OK);
   r = cnv("US7ASCII", "WE8ISO8859P1", "\xC1", 16);
@@ -110,7 +113,13 @@ TEST(Ligcnv, StraySingleBytesNeverStartCharacters) {
   // Shift-JIS katakana into US7ASCII, and stray shift bytes into the host sets.
   EXPECT_EQ(cnv("JA16SJIS", "WE8ISO8859P1", "\xB1", 8).out, "?");
   EXPECT_EQ(cnv("JA16SJIS", "JA16DBCS", "\x0E", 8).out, "\x6F");
-  EXPECT_EQ(cnv("JA16SJIS", "JA16EUC", "\xFD" "A", 8).out, "\xA1\xA9" "A");
+  EXPECT_EQ(cnv("JA16SJIS", "JA16EUC",
+                "\xFD"
+                "A",
+                8)
+                .out,
+            "\xA1\xA9"
+            "A");
 }
 
 TEST(Routes, SearchAndCache) {
@@ -150,9 +159,8 @@ TEST(Routes, PoisonedSlotsAreNotTrusted) {
   li_status st{};
   // A slot naming the pair with a converter past the table, one with a bogus chain, one
   // that runs the wrong converter.
-  const li_route_step bad[][2] = {{{830, 832, 200, 1}, {0, 0, 0, 0}},
-                                  {{830, 1, 8, 10}, {0, 0, 0, 0}},
-                                  {{830, 832, 11, 1}, {0, 0, 0, 0}}};
+  const li_route_step bad[][2] = {
+      {{830, 832, 200, 1}, {0, 0, 0, 0}}, {{830, 1, 8, 10}, {0, 0, 0, 0}}, {{830, 832, 11, 1}, {0, 0, 0, 0}}};
   for (const auto& b : bad) {
     std::memset(&st, 0, sizeof st);
     st.route_fwd.src_id = 830;
@@ -186,7 +194,10 @@ TEST(Ligcnv, SmallHelpers) {
   int32_t nf = 0;
   li_handle h = zunt::convtest::handle("JA16DBCS", &nf);
   uint32_t mode = 0, bytes = 0;
-  EXPECT_EQ(lignch("A\x0E\x45\x41\x45\x42\x0F" "B", 8, &h, &mode, &bytes), 4);
+  EXPECT_EQ(lignch("A\x0E\x45\x41\x45\x42\x0F"
+                   "B",
+                   8, &h, &mode, &bytes),
+            4);
   EXPECT_EQ(bytes, 8u);
   EXPECT_EQ(mode, 0u);
 }
@@ -212,7 +223,8 @@ TEST(Routes, CallerSetMeetsTheBuiltInGraph) {
   EXPECT_EQ(st.route_back.steps[0].converter, 9);
   // The route is then used by ligcnv.
   uint8_t buf[8];
-  EXPECT_EQ(ligcnv(buf, zunt::convtest::cs("JA16EUC"), 8, "\x88\x9F", zunt::convtest::cs("JA16SJIS"), 2, &st), 2);
+  EXPECT_EQ(ligcnv(buf, zunt::convtest::cs("JA16EUC"), 8, "\x88\x9F", zunt::convtest::cs("JA16SJIS"), 2, &st),
+            2);
   EXPECT_EQ(std::memcmp(buf, "\xB0\xA1", 2), 0);
   // Too many ids, ids that cannot be negated, no meeting point.
   li_route_step many[40];

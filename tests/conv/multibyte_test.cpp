@@ -39,17 +39,20 @@ const Refs& refs(const char* set) {
   return kRefs[0];
 }
 
-std::string two(unsigned a, unsigned b) { return std::string{char(a), char(b)}; }
+std::string two(unsigned a, unsigned b) {
+  return std::string{char(a), char(b)};
+}
 
 struct Case {
   const char* from;
   const char* to;
-  std::string replacement;            // the destination's replacement character
-  std::string single_replacement;     // the same for a single-byte character
+  std::string replacement;         // the destination's replacement character
+  std::string single_replacement;  // the same for a single-byte character
   std::vector<std::string> (*inputs)();
 };
 
-std::vector<std::string> grid(unsigned lo0, unsigned hi0, unsigned lo1, unsigned hi1, const char* prefix = "") {
+std::vector<std::string> grid(unsigned lo0, unsigned hi0, unsigned lo1, unsigned hi1,
+                              const char* prefix = "") {
   std::vector<std::string> v;
   for (unsigned a = lo0; a <= hi0; ++a)
     for (unsigned b = lo1; b <= hi1; ++b) v.push_back(prefix + two(a, b));
@@ -76,17 +79,27 @@ const Case kCases[] = {
     {"JA16EUC", "JA16SJIS", "\x81\x48", "?",
      [] { return join(grid(0xA1, 0xF4, 0xA1, 0xFE), grid(0x8E, 0x8E, 0xA1, 0xDF)); }},
     {"JA16SJIS", "JA16EUC", "\xA1\xA9", "?",
-     [] { return join(join(grid(0x81, 0x9F, 0x40, 0xFC), grid(0xE0, 0xEA, 0x40, 0xFC)), singles(0xA1, 0xDF)); }},
+     [] {
+       return join(join(grid(0x81, 0x9F, 0x40, 0xFC), grid(0xE0, 0xEA, 0x40, 0xFC)), singles(0xA1, 0xDF));
+     }},
     {"JA16SJIS", "JA16DBCS", "\x0E\x42\x6F\x0F", "\x6F",
-     [] { return join(join(join(grid(0x81, 0x9F, 0x40, 0xFC), grid(0xE0, 0xFC, 0x40, 0xFC)), singles(0x20, 0x7E)), singles(0xA1, 0xDF)); }},
-    {"JA16DBCS", "JA16SJIS", "\x81\x48", "?", [] { return join(host(grid(0x40, 0x7F, 0x40, 0xFE)), singles(0x40, 0xFE)); }},
+     [] {
+       return join(
+           join(join(grid(0x81, 0x9F, 0x40, 0xFC), grid(0xE0, 0xFC, 0x40, 0xFC)), singles(0x20, 0x7E)),
+           singles(0xA1, 0xDF));
+     }},
+    {"JA16DBCS", "JA16SJIS", "\x81\x48", "?",
+     [] { return join(host(grid(0x40, 0x7F, 0x40, 0xFE)), singles(0x40, 0xFE)); }},
     {"JA16DBCS", "JA16EBCDIC930", "\x6F", "\x6F", [] { return singles(0x40, 0xFE); }},
     {"JA16EBCDIC930", "JA16DBCS", "\x6F", "\x6F", [] { return singles(0x40, 0xFE); }},
-    {"KO16KSC5601", "KO16DBCS", "\x0E\x41\x48\x0F", "\x6F", [] { return join(grid(0xA1, 0xFE, 0xA1, 0xFE), singles(0x20, 0x7E)); }},
-    {"KO16DBCS", "KO16KSC5601", "\xA1\xA9", "?", [] { return join(host(grid(0x40, 0xD3, 0x40, 0xFE)), singles(0x40, 0xFE)); }},
+    {"KO16KSC5601", "KO16DBCS", "\x0E\x41\x48\x0F", "\x6F",
+     [] { return join(grid(0xA1, 0xFE, 0xA1, 0xFE), singles(0x20, 0x7E)); }},
+    {"KO16DBCS", "KO16KSC5601", "\xA1\xA9", "?",
+     [] { return join(host(grid(0x40, 0xD3, 0x40, 0xFE)), singles(0x40, 0xFE)); }},
     {"ZHT32EUC", "ZHT16BIG5", "\xA1\x48", "?",
      [] { return join(grid(0xA1, 0xFE, 0xA1, 0xFE), grid(0xA1, 0xF2, 0xA1, 0xFE, "\x8E\xA2")); }},
-    {"ZHT16BIG5", "ZHT32EUC", "\xA1\xA9", "?", [] { return join(grid(0xA1, 0xF9, 0x40, 0x7E), grid(0xA1, 0xF9, 0xA1, 0xFE)); }},
+    {"ZHT16BIG5", "ZHT32EUC", "\xA1\xA9", "?",
+     [] { return join(grid(0xA1, 0xF9, 0x40, 0x7E), grid(0xA1, 0xF9, 0xA1, 0xFE)); }},
 };
 
 TEST(MultibyteConverters, WholeRepertoireAgainstReferences) {
@@ -112,15 +125,27 @@ TEST(MultibyteConverters, WholeRepertoireAgainstReferences) {
       bool ok = false;
       // The host sets share one single-byte page for ASCII: the Korean page has "[", "\"
       // and "]" elsewhere (70, B2, 80 rather than AD, E0, BD).
-      if (std::string(c.from) == "KO16KSC5601" && in.size() == 1 && std::string("[\\]").find(in) != std::string::npos) continue;
-      if (std::string(c.from) == "KO16DBCS" && in.size() == 1 && std::string("\xAD\xE0\xBD").find(in) != std::string::npos) continue;
+      if (std::string(c.from) == "KO16KSC5601" && in.size() == 1 &&
+          std::string("[\\]").find(in) != std::string::npos)
+        continue;
+      if (std::string(c.from) == "KO16DBCS" && in.size() == 1 &&
+          std::string("\xAD\xE0\xBD").find(in) != std::string::npos)
+        continue;
       for (const auto& u : out_ref.decode(got))
         for (const auto& v : ins) ok |= u == v;
       if (!ok && ++wrong <= 5) {
         std::string hex;
-        for (unsigned char b : in) { char t[4]; std::snprintf(t, sizeof t, "%02X", b); hex += t; }
+        for (unsigned char b : in) {
+          char t[4];
+          std::snprintf(t, sizeof t, "%02X", b);
+          hex += t;
+        }
         hex += " ->";
-        for (unsigned char b : got) { char t[4]; std::snprintf(t, sizeof t, " %02X", b); hex += t; }
+        for (unsigned char b : got) {
+          char t[4];
+          std::snprintf(t, sizeof t, " %02X", b);
+          hex += t;
+        }
         ADD_FAILURE() << c.from << " to " << c.to << ": " << hex;
       }
     }

@@ -24,7 +24,8 @@ class RefDecoder {
     if (icu_name != nullptr) {
       UErrorCode e = U_ZERO_ERROR;
       icu_ = ucnv_open(icu_name, &e);
-      if (U_FAILURE(e)) icu_ = nullptr;
+      if (U_FAILURE(e))
+        icu_ = nullptr;
       else {
         e = U_ZERO_ERROR;
         ucnv_setToUCallBack(icu_, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &e);
@@ -71,7 +72,8 @@ class RefDecoder {
         std::u32string u;
         for (int32_t i = 0; i < n; ++i) {
           char32_t c = buf[i];
-          if (c >= 0xD800 && c < 0xDC00 && i + 1 < n) c = 0x10000 + ((c - 0xD800) << 10) + (buf[++i] - 0xDC00);
+          if (c >= 0xD800 && c < 0xDC00 && i + 1 < n)
+            c = 0x10000 + ((c - 0xD800) << 10) + (buf[++i] - 0xDC00);
           u.push_back(c);
         }
         r.push_back(u);

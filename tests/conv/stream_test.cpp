@@ -65,11 +65,11 @@ std::string random_text(const char* set, std::mt19937& rng, size_t chars) {
 }
 
 const std::pair<const char*, const char*> kPairs[] = {
-    {"JA16EUC", "JA16SJIS"},      {"JA16SJIS", "JA16DBCS"},       {"JA16DBCS", "JA16SJIS"},
+    {"JA16EUC", "JA16SJIS"},       {"JA16SJIS", "JA16DBCS"},      {"JA16DBCS", "JA16SJIS"},
     {"JA16EBCDIC930", "KO16DBCS"}, {"KO16KSC5601", "KO16DBCS"},   {"KO16DBCS", "JA16EBCDIC930"},
-    {"ZHT16BIG5", "ZHT32EUC"},    {"ZHT32EUC", "ZHT16BIG5"},      {"WE8DEC", "JA16TSTSET2"},
-    {"JA16TSTSET2", "WE8DEC"},    {"WE8ISO8859P1", "JA16DBCS"},   {"JA16SJIS", "JA16TSTSET"},
-    {"WE8ISO8859P1", "WE8DEC"},   {"JA16DBCS", "JA16EBCDIC930"},  {"JA16EUC", "JA16VMS"},
+    {"ZHT16BIG5", "ZHT32EUC"},     {"ZHT32EUC", "ZHT16BIG5"},     {"WE8DEC", "JA16TSTSET2"},
+    {"JA16TSTSET2", "WE8DEC"},     {"WE8ISO8859P1", "JA16DBCS"},  {"JA16SJIS", "JA16TSTSET"},
+    {"WE8ISO8859P1", "WE8DEC"},    {"JA16DBCS", "JA16EBCDIC930"}, {"JA16EUC", "JA16VMS"},
 };
 
 TEST(Ligstm, AnyChunksAndBudgetsGiveTheBytesOfOneCall) {
@@ -101,7 +101,9 @@ TEST(Ligstm, AnyChunksAndBudgetsGiveTheBytesOfOneCall) {
 }
 
 TEST(Ligstm, FailingCallbacksKeepTheirBytes) {
-  const std::string text = "A\x88\x9F\x82\xA0" "B";
+  const std::string text =
+      "A\x88\x9F\x82\xA0"
+      "B";
   const auto ref = cnv("JA16SJIS", "JA16DBCS", text, 64);
   for (int fail = 0; fail < 12; ++fail) {
     for (bool in_put : {false, true}) {
