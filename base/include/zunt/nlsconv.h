@@ -174,6 +174,46 @@ ZUNT_API int32_t ligr523(lim_cursor* out, lim_cursor* in, int32_t n, li_status* 
 ZUNT_API int32_t ligrc2b(lim_cursor* out, lim_cursor* in, int32_t n, li_status* status);
 ZUNT_API int32_t ligrb2c(lim_cursor* out, lim_cursor* in, int32_t n, li_status* status);
 
+/* ---- Armoured multibyte text ----
+ * The armoured form of a text writes every multibyte character as w digit bytes from 64
+ * reserved byte values (0xBF-0xFE in ASCII-based sets; a scattered set of 64 bytes in the
+ * EBCDIC ones), keeps single-byte characters, and escapes a single byte that is reserved
+ * (0xBE, EBCDIC 0xCA, then the byte). w = ceil(8m / 6) for a set of at most m bytes per
+ * character. Sets whose multibyte characters have no byte below 0x80 (every single-byte set
+ * and the EUC sets) need no armour: their armoured form is the text itself, and w = m.
+ * Decoding accepts only digits inside a unit; a bad unit ends the work with status 13. */
+
+/* The width w of the handle's set; status cleared. */
+ZUNT_API int32_t liacmw(const li_handle* handle, li_status* status);
+/* 1 for an unarmoured set, else ceil(w / 2). */
+ZUNT_API int32_t liaratio(const li_handle* handle);
+/* For a byte: 0 in a single-byte set; in an unarmoured set the bytes that follow it in its
+ * character; else 1 when it is reserved. */
+ZUNT_API int32_t liamul(uint8_t byte, const li_handle* handle, li_status* status);
+/* 1 when the wide code needs armour: above 255, or a reserved byte of an armoured set. */
+ZUNT_API int32_t liawmb(uint32_t code, const li_handle* handle, li_status* status);
+/* Armours the character at the cursor into *out (room bytes), advancing both; returns the
+ * bytes written (0 when they do not fit: nothing moves); status count = source bytes. */
+ZUNT_API int32_t liac2a(uint8_t** out, uint32_t room, lim_cursor* in, li_status* status, int32_t w);
+/* Armours one wide code into out (8 bytes of room); returns the bytes written. */
+ZUNT_API int32_t liaw2a(uint8_t* out, uint32_t code, const li_handle* handle, li_status* status);
+/* Decodes one unit from *in (avail bytes) into the output cursor (room bytes), with the
+ * shift bytes a shift-sensitive set needs; advances both; returns the bytes written, 0 when
+ * nothing fits (status 6), the unit is cut off, or it is bad (status 13). */
+ZUNT_API int32_t liaa2c(lim_cursor* out, uint32_t room, const uint8_t** in, uint32_t avail, li_status* status,
+                        int32_t w);
+/* Decodes one unit (ended at the latest by a NUL) into a wide code; returns its bytes. */
+ZUNT_API int32_t liaa2w(uint32_t* code, const uint8_t* armoured, const li_handle* handle, li_status* status);
+/* Armours / decodes a string (length bytes, LIM_NULTERM: up to its NUL) into dst of size
+ * bytes, whole units only, NUL-terminated (a decoded shift-sensitive text closed by a
+ * shift-in); returns the bytes written including the NUL. The status count receives the
+ * source bytes consumed, one more when the source's NUL was reached. dst and src may
+ * overlap. */
+ZUNT_API int32_t lias2a(void* dst, uint32_t size, const void* src, uint32_t length, const li_handle* handle,
+                        li_status* status);
+ZUNT_API int32_t liaa2s(void* dst, uint32_t size, const void* src, uint32_t length, const li_handle* handle,
+                        li_status* status);
+
 ZUNT_END_DECLS
 
 #endif /* ZUNT_NLSCONV_H */
