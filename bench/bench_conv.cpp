@@ -115,7 +115,7 @@ void zunt_conv(benchmark::State& state, const Pair* p, size_t size) {
     benchmark::DoNotOptimize(n);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
 void iconv_conv(benchmark::State& state, const Pair* p, size_t size) {
@@ -136,7 +136,7 @@ void iconv_conv(benchmark::State& state, const Pair* p, size_t size) {
     benchmark::ClobberMemory();
   }
   iconv_close(cd);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
 #if ZUNT_HAVE_ICU
@@ -164,7 +164,7 @@ void icu_conv(benchmark::State& state, const Pair* p, size_t size) {
   }
   ucnv_close(from);
   ucnv_close(to);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 #endif
 
@@ -182,7 +182,7 @@ void table_conv(benchmark::State& state, const Pair* p, size_t size) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
 #define CONV_BENCH(cap, pair, size)                                   \

@@ -131,7 +131,7 @@ Unit read_unit(const li_csdef* cs, const uint8_t* p, uint32_t avail, uint32_t w,
   for (uint32_t k = 0; k < w; ++k) {
     const int8_t d = a.value[p[k]];
     if (d < 0) return Unit::kBad;  // only digits continue a unit
-    v = (v << 6) | static_cast<uint32_t>(d);
+    v = (v << 6) | static_cast<uint64_t>(static_cast<uint8_t>(d));
   }
   const uint32_t m = cs->cs_max_bytes;
   const uint32_t pad = 6 * w - 8 * m;

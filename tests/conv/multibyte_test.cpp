@@ -135,13 +135,15 @@ TEST(MultibyteConverters, WholeRepertoireAgainstReferences) {
         for (const auto& v : ins) ok |= u == v;
       if (!ok && ++wrong <= 5) {
         std::string hex;
-        for (unsigned char b : in) {
+        for (char ch : in) {
+          const unsigned b = static_cast<unsigned char>(ch);
           char t[4];
           std::snprintf(t, sizeof t, "%02X", b);
           hex += t;
         }
         hex += " ->";
-        for (unsigned char b : got) {
+        for (char ch : got) {
+          const unsigned b = static_cast<unsigned char>(ch);
           char t[4];
           std::snprintf(t, sizeof t, " %02X", b);
           hex += t;
