@@ -182,6 +182,17 @@ void finish(StreamState* s) {
   std::memset(s, 0, sizeof *s);  // the stream is over; the record may start another
 }
 
+// Checks the arguments of a stream call and sets up its conversion.
+bool start(lig_put_fn put, lig_get_fn get, uint16_t src_id, uint16_t dst_id, li_status* status, Engine* e) {
+  if (status == nullptr) return false;
+  status->code = LI_STATUS_OK;
+  if (put == nullptr || get == nullptr) {
+    status->code = LI_STATUS_CALLBACK;
+    return false;
+  }
+  return make_engine(e, src_id, dst_id, status);
+}
+
 }  // namespace
 }  // namespace zunt::conv
 
@@ -191,14 +202,8 @@ extern "C" {
 
 ZUNT_API int32_t ligstm(lig_put_fn put, uint16_t dst_id, lig_get_fn get, uint16_t src_id, li_status* status,
                         void* arg, int32_t mode) {
-  if (status == nullptr) return 0;
-  status->code = LI_STATUS_OK;
-  if (put == nullptr || get == nullptr) {
-    status->code = LI_STATUS_CALLBACK;
-    return 0;
-  }
   Engine e;
-  if (!make_engine(&e, src_id, dst_id, status)) return 0;
+  if (!start(put, get, src_id, dst_id, status, &e)) return 0;
   StreamState s;
   load(status, &s);
   validate(&s, src_id, dst_id);
@@ -290,14 +295,8 @@ ZUNT_API int32_t ligstm(lig_put_fn put, uint16_t dst_id, lig_get_fn get, uint16_
 
 ZUNT_API int32_t ligstr(lig_put_fn put, uint16_t dst_id, lig_get_fn get, uint16_t src_id, li_status* status,
                         void* arg) {
-  if (status == nullptr) return 0;
-  status->code = LI_STATUS_OK;
-  if (put == nullptr || get == nullptr) {
-    status->code = LI_STATUS_CALLBACK;
-    return 0;
-  }
   Engine e;
-  if (!make_engine(&e, src_id, dst_id, status)) return 0;
+  if (!start(put, get, src_id, dst_id, status, &e)) return 0;
   StreamState s;
   std::memset(&s, 0, sizeof s);
   const bool shift_dst = e.kind == Kind::kRoute && is_shift(e.dst);

@@ -16,20 +16,22 @@ li_handle h(const char* name) {
   return x;
 }
 
-std::string armour(const char* set, const std::string& text, uint32_t size = 256, li_status* st = nullptr) {
+using StringFn = int32_t (*)(void*, uint32_t, const void*, uint32_t, const li_handle*, li_status*);
+
+std::string run(StringFn fn, const char* set, const std::string& text, uint32_t size, li_status* st) {
   li_status local{};
   li_handle hd = h(set);
   std::string out(size, '\x55');
-  const int32_t n = lias2a(out.data(), size, text.data(), uint32_t(text.size()), &hd, st ? st : &local);
+  const int32_t n = fn(out.data(), size, text.data(), uint32_t(text.size()), &hd, st ? st : &local);
   return out.substr(0, size_t(n));
 }
 
+std::string armour(const char* set, const std::string& text, uint32_t size = 256, li_status* st = nullptr) {
+  return run(lias2a, set, text, size, st);
+}
+
 std::string decode(const char* set, const std::string& text, uint32_t size = 256, li_status* st = nullptr) {
-  li_status local{};
-  li_handle hd = h(set);
-  std::string out(size, '\x55');
-  const int32_t n = liaa2s(out.data(), size, text.data(), uint32_t(text.size()), &hd, st ? st : &local);
-  return out.substr(0, size_t(n));
+  return run(liaa2s, set, text, size, st);
 }
 
 TEST(Armour, WidthsAndRatios) {
