@@ -134,15 +134,25 @@ int32_t convert_route(uint8_t* d, uint32_t room, const uint8_t* s, uint32_t n, c
     uint32_t take = 0;
     const uint32_t limit = n - i < kChunk ? n - i : kChunk;
     bool partial = false;
-    if (lead_set && high && limit == kChunk) {
-      // A byte below 0x80 is a whole character here: cut after the last one in the window.
+    if (lead_set) {
+      // In a set whose multibyte characters have no byte below 0x80, such a byte is a whole
+      // character: only the characters after the last one need measuring.
       const uint8_t* p = s + i;
-      uint32_t k = limit;
-      while (k > limit - 64 && p[k - 1] >= 0x80) --k;
-      if (k > limit - 64) take = k;
-    }
-    if (lead_set && take == 0) {
-      const uint8_t* p = s + i;
+      uint32_t k = 0;
+      if (high) {
+        k = limit;
+        for (;;) {
+          while (k > 0 && p[k - 1] >= 0x80) --k;
+          // A cut there must not split a (malformed) longer character that starts just
+          // before the byte.
+          bool crosses = false;
+          for (uint32_t back = 2; back <= 4 && back <= k; ++back)
+            crosses |= ((src->cs_lead_attrs[p[k - back]] & LI_MBA_TRAIL) + 1u) > back;
+          if (!crosses || k == 0) break;
+          --k;
+        }
+      }
+      take = k;
       while (take < limit) {
         const uint32_t len = (src->cs_lead_attrs[p[take]] & LI_MBA_TRAIL) + 1u;
         if (take + len > limit) {

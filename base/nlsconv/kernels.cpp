@@ -116,6 +116,20 @@ inline uint32_t euc_to_sjis(uint32_t b0, uint32_t b1) noexcept {
   return (first << 8) | second;
 }
 
+// A lead byte of a two-byte character of JA16EUC: 8E (half-width katakana) or A1-FE.
+inline bool euc_lead(uint32_t b) noexcept {
+  return (b == 0x8E) | ((b >= 0xA1) & (b <= 0xFE));
+}
+
+// The Shift-JIS form of the EUC two-byte character (b, c) with lead byte b, as a code whose
+// high byte is 0 for a single-byte result.
+inline uint32_t euc_pair(uint32_t b, uint32_t c) noexcept {
+  const uint32_t sj = euc_to_sjis(b, c);
+  const bool kana = (b == 0x8E) & (c >= 0xA1) & (c <= 0xDF);
+  const bool dbl = (b >= 0xA1) & (c >= 0xA1) & (c <= 0xFE);
+  return kana ? c : dbl ? sj : 0x8148u;
+}
+
 uint32_t k_rj2s(Step&, uint8_t* out, const uint8_t* in, uint32_t len) {
   uint8_t* o = out;
   uint32_t i = 0;
@@ -123,46 +137,41 @@ uint32_t k_rj2s(Step&, uint8_t* out, const uint8_t* in, uint32_t len) {
   // output bytes are computed and stored, and the pointers advance by the lengths. The
   // spare byte is overwritten by the next character, so the last ones take the loop below.
   while (i + 2 < len) {
+    // Four two-byte characters in a row are converted without a chain from one to the next.
+    if (i + 9 < len && euc_lead(in[i]) & euc_lead(in[i + 2]) & euc_lead(in[i + 4]) & euc_lead(in[i + 6])) {
+      for (uint32_t k = 0; k < 8; k += 2) {
+        const uint32_t v = euc_pair(in[i + k], in[i + k + 1]);
+        const bool two = v > 0xFF;
+        o[0] = static_cast<uint8_t>(two ? v >> 8 : v);
+        o[1] = static_cast<uint8_t>(v);
+        o += two ? 2 : 1;
+      }
+      i += 8;
+      continue;
+    }
     const uint32_t b = in[i], c = in[i + 1];
-    const uint32_t sj = euc_to_sjis(b, c);
     const bool asc = b < 0x80;
-    const bool kana = (b == 0x8E) & (c >= 0xA1) & (c <= 0xDF);
-    const bool dbl = (b >= 0xA1) & (b <= 0xFE) & (c >= 0xA1) & (c <= 0xFE);
-    const bool other2 = !asc & !kana & !dbl & (b >= 0x8E);  // two bytes without a partner
-    const uint32_t o0 = asc ? b : kana ? c : dbl ? sj >> 8 : other2 ? 0x81u : kQuestion;
-    const uint32_t o1 = dbl ? (sj & 0xFF) : 0x48u;
-    o[0] = static_cast<uint8_t>(o0);
-    o[1] = static_cast<uint8_t>(o1);
-    o += 1u + static_cast<uint32_t>(dbl | other2);
-    i += 1u + static_cast<uint32_t>(kana | dbl | other2);
+    const bool lead = euc_lead(b);
+    const uint32_t v = euc_pair(b, c);
+    const bool two = lead & (v > 0xFF);
+    o[0] = static_cast<uint8_t>(asc ? b : !lead ? kQuestion : two ? v >> 8 : v);
+    o[1] = static_cast<uint8_t>(v);
+    o += two ? 2 : 1;
+    i += lead ? 2 : 1;
   }
   while (i < len) {
-    const uint8_t b = in[i];
-    if (b < 0x80) {
-      *o++ = b;
+    const uint32_t b = in[i];
+    if (b < 0x80 || !euc_lead(b) || i + 1 == len) {
+      *o++ = b < 0x80 ? static_cast<uint8_t>(b) : kQuestion;  // never the start of a character
       ++i;
       continue;
     }
-    if (i + 1 < len) {
-      const uint8_t c = in[i + 1];
-      if (b == 0x8E && c >= 0xA1 && c <= 0xDF) {
-        *o++ = c;
-        i += 2;
-        continue;
-      }
-      if (b >= 0xA1 && b <= 0xFE && c >= 0xA1 && c <= 0xFE) {
-        put2(o, euc_to_sjis(b, c));
-        i += 2;
-        continue;
-      }
-      if (b >= 0x8E) {  // a two-byte character without a Shift-JIS form
-        put2(o, 0x8148);
-        i += 2;
-        continue;
-      }
-    }
-    *o++ = kQuestion;  // a byte that would start a character in Shift-JIS
-    ++i;
+    const uint32_t v = euc_pair(b, in[i + 1]);
+    if (v > 0xFF)
+      put2(o, v);
+    else
+      *o++ = static_cast<uint8_t>(v);
+    i += 2;
   }
   return static_cast<uint32_t>(o - out);
 }

@@ -110,6 +110,17 @@ TEST(Ligcnv, NulTerminatedSource) {
 }
 
 TEST(Ligcnv, StraySingleBytesNeverStartCharacters) {
+  // EUC bytes that start no character, and a run long enough for the four-character path.
+  EXPECT_EQ(cnv("JA16EUC", "JA16SJIS",
+                std::string("\x90"
+                            "A\xFF"
+                            "B\x8F\xA1\xA1"),
+                16)
+                .out,
+            "?A?B?\x81\x40");  // 8F starts no character in JA16EUC
+  EXPECT_EQ(
+      cnv("JA16EUC", "JA16SJIS", std::string("\xB0\xA1\xB0\xA1\x8E\xB1\xB0\x41\x90\xB0\xA1\xB0\xA1"), 32).out,
+      std::string("\x88\x9F\x88\x9F\xB1\x81\x48?\x88\x9F\x88\x9F"));
   // Shift-JIS katakana into US7ASCII, and stray shift bytes into the host sets.
   EXPECT_EQ(cnv("JA16SJIS", "WE8ISO8859P1", "\xB1", 8).out, "?");
   EXPECT_EQ(cnv("JA16SJIS", "JA16DBCS", "\x0E", 8).out, "\x6F");

@@ -69,7 +69,9 @@ ZUNT_API extern const li_route_step* const ligraw;
  * set dst into at most dst_size bytes of dst. Returns the bytes written; writes no NUL.
  * Status: 0; 6 when not all of the text fit (the output holds whole characters and, for a
  * shift-sensitive set, ends in single-byte mode); 7 or 8 with the bytes copied unchanged;
- * 17 when the source ends inside a character. A negative size counts as 0. */
+ * 17 when the source ends inside a character. A negative size counts as 0. The buffers
+ * may overlap for single-byte pairs and copies; a conversion along a route needs separate
+ * buffers. */
 ZUNT_API int32_t ligcnv(void* dst, const li_csdef* dst_cs, int32_t dst_size, const void* source,
                         const li_csdef* src_cs, int32_t source_len, li_status* status);
 
