@@ -329,20 +329,32 @@ uint32_t k_rt2d(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   return static_cast<uint32_t>(o - out);
 }
 
-uint32_t k_rv2j(Step&, uint8_t* out, const uint8_t* in, uint32_t len) {
-  std::memcpy(out, in, len);
-  return len;
+// JA16VMS and JA16EUC share their two-byte characters; a single byte from 0x80 up starts no
+// character in its own set and could start one in the other, so it becomes "?".
+uint32_t k_rv2j(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+  uint8_t* o = out;
+  walk_lead(s.in_cs, in, len, [&](const uint8_t* p, uint32_t n) {
+    if (n == 1) {
+      *o++ = p[0] < 0x80 ? p[0] : kQuestion;
+      return;
+    }
+    std::memcpy(o, p, n);
+    o += n;
+  });
+  return static_cast<uint32_t>(o - out);
 }
 
 uint32_t k_rj2v(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   uint8_t* o = out;
   walk_lead(s.in_cs, in, len, [&](const uint8_t* p, uint32_t n) {
-    if (n == 2 && p[0] == 0x8E) {
-      put2(o, 0xA1A9);
-      return;
+    if (n == 1) {
+      *o++ = p[0] < 0x80 ? p[0] : kQuestion;
+    } else if (p[0] == 0x8E) {
+      put2(o, 0xA1A9);  // half-width katakana: JA16VMS has none
+    } else {
+      std::memcpy(o, p, n);
+      o += n;
     }
-    std::memcpy(o, p, n);
-    o += n;
   });
   return static_cast<uint32_t>(o - out);
 }
