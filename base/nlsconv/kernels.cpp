@@ -387,10 +387,29 @@ uint32_t k_rc2b(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   const uint16_t* attrs = s.in_cs->cs_lead_attrs;
   // Single and two-byte characters without branches on their kind (see k_rj2s); four-byte
   // characters and the last ones go through the loop below.
+  auto two = [attrs](uint8_t b) { return (attrs[b] & LI_MBA_TRAIL) == 1; };
   while (i + 2 < len) {
+    if (i + 9 < len && two(in[i]) & two(in[i + 2]) & two(in[i + 4]) & two(in[i + 6])) {
+      // Four two-byte characters: no chain from one to the next.
+      for (uint32_t k = 0; k < 8; k += 2) {
+        const uint32_t v0 = cns1_to_big5(in[i + k], in[i + k + 1]);
+        put2(o, v0 != 0 ? v0 : 0xA148u);
+      }
+      i += 8;
+      continue;
+    }
     const uint32_t b = in[i], c = in[i + 1];
     const uint32_t n = (attrs[b] & LI_MBA_TRAIL) + 1u;
-    if (n > 2) break;
+    if (n > 2) {
+      if (i + n > len) break;
+      uint32_t v = 0;
+      const uint32_t r = in[i + 2], cc = in[i + 3];
+      if (c == 0xA2 && r >= 0xA1 && r <= 0xF2 && cc >= 0xA1 && cc <= 0xFE && !(r == 0xF2 && cc > 0xC4))
+        v = t::kCnsToBig5P2[(r - 0xA1) * 94 + (cc - 0xA1)];
+      put2(o, n == 4 && v != 0 ? v : 0xA148u);
+      i += n;
+      continue;
+    }
     const uint32_t v0 = cns1_to_big5(b, c);
     const uint32_t v = v0 != 0 ? v0 : 0xA148u;
     const bool one = n == 1;
