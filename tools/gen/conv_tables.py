@@ -10,24 +10,18 @@ usage: conv_tables.py [--check]   (--check compares with the committed file inst
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cs_multi  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SRC = os.path.join(ROOT, "base", "data", "src", "charsets", "mb")
 OUT = os.path.join(ROOT, "base", "nlsconv", "conv_tables.cpp")
 
 
 def read_list(name):
-    """{code: scalar} of a .mb or .sb file (lines 'code scalar [run]')."""
-    table = {}
-    with open(os.path.join(SRC, name), encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("#") or not line.strip():
-                continue
-            parts = line.split()
-            code, scalar = int(parts[0], 16), int(parts[1], 16)
-            run = int(parts[2]) if len(parts) > 2 else 1
-            for i in range(run):
-                table[code + i] = scalar + i
-    return table
+    """{code: scalar} of a .mb file (lines 'code scalar [run]') or a .sb file."""
+    if name.endswith(".sb"):
+        return cs_multi.read_pairs(name)
+    return cs_multi.read_mb(name[:-3])
 
 
 def inverse(table):
