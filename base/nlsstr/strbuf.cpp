@@ -355,7 +355,7 @@ ZUNT_API uint32_t linm2w(uint32_t* wide, uint32_t size, const void* src, uint32_
     }
     const uint32_t n = walk::whole_len(c);
     if (n == 0 || n > s - consumed) break;
-    wide[k++] = n == 1 ? *c.cur : cur::code_of(c.cur, n);
+    wide[k++] = n == 1 ? *c.cur : zunt::util::load_be(c.cur, n);
     c.cur += n;
     consumed += n;
   }
