@@ -1,0 +1,555 @@
+// Mathematical functions: circular and hyperbolic functions and the exponential (lnmqtra),
+// logarithms, powers and the square root, computed in the 20-digit arithmetic with series whose
+// terms divide by small integers digit by digit, and binary floating point for first estimates
+// only.
+//
+// Arguments are reduced so that every series runs on a small value and keeps its relative
+// precision: circular functions reduce by pi/2 against a 330-digit 2/pi (so large arguments
+// keep their digits), the exponential by ln 100 (an exact power of 100) and then by 32, the
+// logarithm to 1 + u with u below 1e-14 through a floating-point estimate. Every loop has a
+// fixed bound.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "numbers/digits.h"
+#include "numbers/number_internal.h"
+#include "zunt/numbers.h"
+
+namespace zunt::num {
+namespace {
+
+// A bare canonical value.
+struct N {
+  uint8_t b[LNM_MAXLEN];
+  int32_t n;
+};
+
+constexpr uint8_t kOneBytes[2] = {0xC1, 0x02};
+
+N zero() {
+  N r;
+  r.b[0] = kZeroByte;
+  r.n = 1;
+  return r;
+}
+N one() {
+  N r;
+  std::memcpy(r.b, kOneBytes, 2);
+  r.n = 2;
+  return r;
+}
+N of(Bytes b) {
+  N r;
+  r.n = b.n;
+  std::memcpy(r.b, b.p, static_cast<size_t>(b.n));
+  return r;
+}
+N add(const N& a, const N& b) {
+  N r;
+  lnmqaos(a.b, a.n, b.b, b.n, r.b, &r.n, 0);
+  return r;
+}
+N sub(const N& a, const N& b) {
+  N r;
+  lnmqaos(a.b, a.n, b.b, b.n, r.b, &r.n, 1);
+  return r;
+}
+N mul(const N& a, const N& b) {
+  N r;
+  lnmmul(a.b, a.n, b.b, b.n, r.b, &r.n);
+  return r;
+}
+N dvd(const N& a, const N& b) {
+  N r;
+  lnmdiv(a.b, a.n, b.b, b.n, r.b, &r.n);
+  return r;
+}
+N neg(const N& a) {
+  N r;
+  lnmneg(a.b, a.n, r.b, &r.n);
+  return r;
+}
+bool is_zero(const N& a) {
+  return a.n == 1 && a.b[0] == kZeroByte;
+}
+bool negative(const N& a) {
+  return (a.b[0] & 0x80) == 0;
+}
+// Base-100 exponent of a finite non-zero value; very low for zero.
+int expo(const N& a) {
+  if (is_zero(a)) return -1000;
+  return negative(a) ? 62 - a.b[0] : a.b[0] - 193;
+}
+// A term no longer reaches the 21 digits of the sum.
+bool negligible(const N& term, const N& sum) {
+  return is_zero(term) || expo(term) < expo(sum) - 21;
+}
+
+// a / m for 1 <= m < 2^32 (a finite), one machine division per quotient digit.
+N divs(const N& a, uint32_t m) {
+  Digits v;
+  if (read_digits({a.b, a.n}, &v) != Kind::finite) return a;
+  uint8_t q[LNM_DIGITS + 8];
+  uint64_t rem = 0;
+  int count = 0, sig = 0;
+  // 21 significant quotient digits are enough for rounding half up at the 21st.
+  while (sig < LNM_DIGITS + 1 && count < LNM_DIGITS + 8) {
+    const uint64_t cur = rem * 100 + (count < v.n ? v.d[count] : 0);
+    const uint64_t d = cur / m;
+    rem = cur - d * m;
+    q[count++] = static_cast<uint8_t>(d);
+    if (sig || d) ++sig;
+  }
+  N r;
+  pack_digits(v.neg, v.e, q, count, r.b, &r.n);
+  return r;
+}
+
+// A value from the integer v times 100^scale.
+N from_u64(bool neg, uint64_t v, int scale) {
+  uint8_t d[10];
+  int k = 10;
+  while (v) {
+    d[--k] = static_cast<uint8_t>(v % 100);
+    v /= 100;
+  }
+  N r;
+  if (k == 10) return zero();
+  pack_digits(neg, scale + (9 - k), d + k, 10 - k, r.b, &r.n);
+  return r;
+}
+
+double to_double(const N& a) {
+  double d;
+  lnmnur(a.b, a.n, &d, 8);
+  return d;
+}
+
+// Digits after the point of 2/pi, of pi/2, ln 100 and ln 2 (base 100).
+constexpr uint8_t kTwoOverPi[] = {
+    63, 66, 19, 77, 23, 67, 58, 13, 43, 7,  55, 35, 5,  34, 90, 5,  74, 48, 13, 78, 38, 58, 29,
+    61, 82, 57, 94, 99, 6,  69, 37, 62, 35, 58, 71, 90, 53, 69, 6,  14, 3,  60, 45, 52, 11, 6,
+    50, 12, 34, 38, 24, 29, 13, 70, 90, 70, 31, 83, 21, 47, 57, 16, 47, 38, 44, 58, 31, 46, 11,
+    51, 18, 69, 64, 29, 26, 79, 93, 56, 91, 69, 59, 86, 77, 49, 63, 63, 10, 29, 23, 10, 98, 55,
+    87, 70, 12, 30, 75, 48, 69, 57, 15, 84, 86, 95, 90, 64, 67, 73, 44, 95, 60, 96, 68, 94, 51,
+    60, 47, 32, 95, 20, 45, 68, 90, 79, 90, 22, 86, 37, 61, 84, 75, 60, 34, 76, 10, 69, 58, 24,
+    48, 19, 57, 64, 37, 47, 75, 13, 76, 34, 21, 14, 89, 23, 99, 78, 57, 73, 60, 9,  94, 68, 93};
+constexpr int kTwoOverPiDigits = sizeof kTwoOverPi;
+// pi/2 rounded to 20 digits: 1.5707963267948966192313216916397514420986
+constexpr uint8_t kHalfPi[] = {0xC1, 2,  58, 8,  97, 33, 68, 95, 90, 67, 20,
+                               24,   14, 22, 70, 17, 40, 76, 15, 43, 11};
+// ln 100 = 4.60517018598809136803598290936872841520220297725754595206665 and
+// ln 2 = 0.693147180559945309417232121458176568075500134360255254120680, 30 digits each.
+constexpr uint8_t kLn100[] = {4,  60, 51, 70, 18, 59, 88, 9,  13, 68, 3,  59, 82, 90, 93,
+                              68, 72, 84, 15, 20, 22, 2,  97, 72, 57, 54, 59, 52, 6,  66};
+constexpr uint8_t kLn2[] = {69, 31, 47, 18, 5,  59, 94, 53, 9,  41, 72, 32, 12, 14, 58,
+                            17, 65, 68, 7,  55, 0,  13, 43, 60, 25, 52, 54, 12, 6,  80};
+// ln 100 rounded to 20 digits.
+constexpr uint8_t kLn100Rounded[] = {0xC1, 5,  61, 52, 71, 19, 60, 89, 10, 14, 69,
+                                     4,    60, 83, 91, 94, 69, 73, 85, 16, 21};
+
+// ---- Series on reduced arguments ----
+
+constexpr int kMaxTerms = 120;  // far above what any reduced argument needs
+
+// sin r (odd = true, alternate = true), cos r, sinh r, cosh r.
+N series(const N& r, bool odd, bool alternate) {
+  const N s = mul(r, r);
+  N term = odd ? r : one();
+  N sum = term;
+  uint32_t k = odd ? 1 : 0;
+  for (int i = 0; i < kMaxTerms; ++i) {
+    term = divs(mul(term, s), (k + 1) * (k + 2));
+    k += 2;
+    if (negligible(term, sum)) break;
+    sum = (alternate && i % 2 == 0) ? sub(sum, term) : add(sum, term);
+  }
+  return sum;
+}
+
+// e^r for |r| below about 3.1. The series runs on e^(|r| / 32) - 1 and is squared five times as
+// s(s + 2), so that the small sum keeps all its digits (values just above 1 hold one digit less
+// in base 100); a negative r takes the reciprocal.
+N exp_small(const N& r) {
+  const bool minus = negative(r);
+  const N y = divs(minus ? neg(r) : r, 32);
+  N term = y;
+  N sum = y;
+  for (uint32_t k = 2; k <= kMaxTerms; ++k) {
+    term = divs(mul(term, y), k);
+    if (negligible(term, sum)) break;
+    sum = add(sum, term);
+  }
+  N two;
+  for (int i = 0; i < 5; ++i) {
+    lnmqaos(nullptr, 2, sum.b, sum.n, two.b, &two.n, 0);
+    sum = mul(sum, two);
+  }
+  sum = add(sum, one());
+  return minus ? dvd(one(), sum) : sum;
+}
+
+// e^x for finite x, halved when half is set (e^(x - ln 2), so that cosh and sinh of large
+// arguments do not overflow before their results do). x = n ln 100 + r exactly in a wide digit
+// buffer, so the reduction loses nothing; then 100^n goes into the exponent byte.
+N exp_value(const N& x, bool half) {
+  Digits v;
+  if (read_digits({x.b, x.n}, &v) == Kind::zero) return half ? divs(one(), 2) : one();
+  const double xd = to_double(x);
+  if (xd > 400) return of({reinterpret_cast<const uint8_t*>("\xFF\x65"), 2});
+  if (xd < -400) return zero();
+  const long n = std::lround(xd / 4.605170185988091368);
+  N r;
+  if (n == 0 && !half) {
+    r = x;
+  } else {
+    // Slots hold the digits at exponents 2, 1, 0, -1, ..., -(kSlots - 3).
+    constexpr int kSlots = 48;
+    int64_t w[kSlots] = {};
+    for (int i = 0; i < v.n; ++i) {
+      const int slot = 2 - (v.e - i);
+      if (slot >= 0 && slot < kSlots) w[slot] += v.neg ? -v.d[i] : v.d[i];
+    }
+    for (int j = 0; j < 30; ++j) w[2 + j] -= n * kLn100[j];
+    if (half)
+      for (int j = 0; j < 30; ++j) w[3 + j] -= kLn2[j];
+    for (int i = kSlots - 1; i > 0; --i) {
+      int64_t c = w[i] >= 0 ? w[i] / 100 : -((99 - w[i]) / 100);
+      w[i] -= c * 100;
+      w[i - 1] += c;
+    }
+    bool rneg = w[0] < 0;
+    if (rneg) {  // negate the whole buffer: digits 0..99 again
+      for (int i = 0; i < kSlots; ++i) w[i] = -w[i];
+      for (int i = kSlots - 1; i > 0; --i)
+        if (w[i] < 0) w[i] += 100, w[i - 1] -= 1;
+    }
+    uint8_t d[kSlots];
+    for (int i = 0; i < kSlots; ++i) d[i] = static_cast<uint8_t>(w[i]);
+    pack_digits(rneg, 2, d, kSlots, r.b, &r.n);
+  }
+  N e = exp_small(r);
+  // e is positive and finite: scale by 100^n in the exponent byte.
+  const int newe = expo(e) + static_cast<int>(n);
+  if (newe > kMaxExp) return of({reinterpret_cast<const uint8_t*>("\xFF\x65"), 2});
+  if (newe < kMinExp) return zero();
+  e.b[0] = static_cast<uint8_t>(193 + newe);
+  return e;
+}
+
+N pos_inf() {
+  return of({reinterpret_cast<const uint8_t*>("\xFF\x65"), 2});
+}
+N neg_inf() {
+  N r;
+  r.b[0] = 0;
+  r.n = 1;
+  return r;
+}
+
+// ---- Circular functions ----
+
+// |x| = (4m + k) pi/2 + r with |r| <= pi/4: r and k (0..3).
+N reduce_quarter(const Digits& v, int* quadrant) {
+  // Below pi/4 there is nothing to reduce.
+  if (v.e < -1 || (v.e == -1 && v.d[0] < 78)) {
+    *quadrant = 0;
+    N r;
+    Digits a = v;
+    a.neg = false;
+    store_digits(a, r.b, &r.n);
+    return r;
+  }
+  // The product |x| * 2/pi from the units down to 100^-depth: digit i of x (exponent e - i) times
+  // digit j of 2/pi (exponent -1 - j) lands at exponent e - i - 1 - j, slot i + j + 1 - e.
+  int depth = 26;
+  for (;;) {
+    int64_t acc[128] = {};
+    for (int i = 0; i < v.n; ++i) {
+      int j0 = v.e - i - 1;
+      if (j0 < 0) j0 = 0;
+      const int j1 = v.e - i - 1 + depth;
+      for (int j = j0; j <= j1 && j < kTwoOverPiDigits; ++j) acc[i + j + 1 - v.e] += v.d[i] * kTwoOverPi[j];
+    }
+    for (int t = depth; t > 0; --t) {
+      acc[t - 1] += acc[t] / 100;
+      acc[t] %= 100;
+    }
+    int k = static_cast<int>(acc[0] % 4);
+    uint8_t f[128];
+    bool rneg = false;
+    if (acc[1] >= 50) {  // fraction at least 1/2: take 1 - f, one quadrant on
+      rneg = true;
+      k = (k + 1) % 4;
+      int borrow = 0;
+      for (int t = depth; t >= 1; --t) {
+        int d = -static_cast<int>(acc[t]) - borrow;
+        borrow = d < 0;
+        f[t] = static_cast<uint8_t>(d + (borrow ? 100 : 0));
+      }
+    } else {
+      for (int t = 1; t <= depth; ++t) f[t] = static_cast<uint8_t>(acc[t]);
+    }
+    int lead = 1;
+    while (lead <= depth && f[lead] == 0) ++lead;
+    // 23 significant digits of the fraction are needed; look deeper when it starts late.
+    if (depth - lead + 1 < 23 && depth < 100) {
+      depth += 30;
+      continue;
+    }
+    *quadrant = k;
+    N fr;
+    pack_digits(rneg, -1, f + 1, depth, fr.b, &fr.n);
+    return mul(fr, of({kHalfPi, sizeof kHalfPi}));
+  }
+}
+
+// Returns sin (want_sin), cos, or tan of x.
+N circular(const Digits& v, int code) {
+  int k;
+  const N r = reduce_quarter(v, &k);
+  auto s = [&] { return series(r, true, true); };
+  auto c = [&] { return series(r, false, true); };
+  N sn, cs;
+  if (code != LNM_COS) sn = (k % 2 == 0) ? s() : c();  // sin |x| up to sign
+  if (code != LNM_SIN) cs = (k % 2 == 0) ? c() : s();  // cos |x| up to sign
+  // sin|x| = sin r, cos r, -sin r, -cos r; cos|x| = cos r, -sin r, -cos r, sin r for k = 0..3.
+  if (code != LNM_COS && k >= 2) sn = neg(sn);
+  if (code != LNM_SIN && (k == 1 || k == 2)) cs = neg(cs);
+  if (code != LNM_COS && v.neg) sn = neg(sn);
+  if (code == LNM_SIN) return sn;
+  if (code == LNM_COS) return cs;
+  return dvd(sn, cs);
+}
+
+// ---- Hyperbolic functions ----
+
+N hyperbolic(const Digits& v, const N& x, int code) {
+  const bool small = v.e < 0;  // |x| < 1: the series keep small results exact to the last digit
+  N ax = x;
+  if (v.neg) ax = neg(x);
+  N r;
+  const double mag = to_double(ax);
+  if (code == LNM_TANH && mag > 47) {
+    r = one();  // 1 - 2e^-94 and closer are 1 in 20 digits
+  } else if (small) {
+    if (code == LNM_COSH) return series(ax, false, false);
+    const N sh = series(ax, true, false);
+    r = code == LNM_SINH ? sh : dvd(sh, series(ax, false, false));
+  } else if (mag > 46 && code != LNM_TANH) {
+    r = exp_value(ax, true);  // e^-|x| is below the last digit
+    if (code == LNM_COSH) return r;
+  } else {
+    const N e = exp_value(ax, false);
+    const N inv = dvd(one(), e);
+    if (code == LNM_COSH) return divs(add(e, inv), 2);
+    if (code == LNM_SINH) {
+      r = divs(sub(e, inv), 2);
+    } else {
+      const N e2 = mul(e, e);
+      r = dvd(sub(e2, one()), add(e2, one()));
+    }
+  }
+  return v.neg ? neg(r) : r;
+}
+
+// ---- Logarithm ----
+
+// ln(1 + u) for |u| below 0.1, as 2 atanh(u / (2 + u)).
+N ln1p_small(const N& u) {
+  N two;
+  lnmqaos(nullptr, 2, u.b, u.n, two.b, &two.n, 0);
+  const N z = dvd(u, two);
+  const N s = mul(z, z);
+  N p = z, sum = z;
+  for (uint32_t k = 3; k < 2 * kMaxTerms; k += 2) {
+    p = mul(p, s);
+    const N t = divs(p, k);
+    if (negligible(t, sum)) break;
+    sum = add(sum, t);
+  }
+  return add(sum, sum);
+}
+
+N ln_value(const N& x) {
+  Digits v;
+  switch (read_digits({x.b, x.n}, &v)) {
+    case Kind::zero:
+    case Kind::neg_inf:
+      return neg_inf();
+    case Kind::pos_inf:
+      return pos_inf();
+    case Kind::finite:
+      break;
+  }
+  if (v.neg) return neg_inf();
+  const N u = sub(x, one());
+  // Within 0.1 of 1, u is exact and the series keeps the small result's digits.
+  if (expo(u) < -1 || (expo(u) == -1 && (negative(u) ? 101 - u.b[1] : u.b[1] - 1) < 10)) return ln1p_small(u);
+  // x = m 100^E with 1 <= m < 100; ln m = y0 + ln(m / e^y0), y0 a 15-digit estimate.
+  N m = x;
+  m.b[0] = 0xC1;
+  const double y0d = std::log(to_double(m));
+  N y0;
+  lnmren(&y0d, 8, y0.b, &y0.n);
+  const N q = dvd(m, exp_value(y0, false));
+  N lnm = add(y0, ln1p_small(sub(q, one())));
+  if (v.e == 0) return lnm;
+  N el;
+  lnmmul(nullptr, v.e, kLn100Rounded, sizeof kLn100Rounded, el.b, &el.n);
+  return add(el, lnm);
+}
+
+// ---- Square root ----
+
+long double to_long_double(const Digits& v) {
+  long double r = 0;
+  for (int i = 0; i < v.n; ++i) r = r * 100 + v.d[i];
+  return r;  // times 100^(e - n + 1)
+}
+
+N sqrt_value(const N& x) {
+  Digits v;
+  switch (read_digits({x.b, x.n}, &v)) {
+    case Kind::zero:
+      return zero();
+    case Kind::neg_inf:
+      return neg_inf();
+    case Kind::pos_inf:
+      return pos_inf();
+    case Kind::finite:
+      break;
+  }
+  if (v.neg) return neg_inf();
+  // x = M 100^(2h) with 1 <= M < 10000.
+  const int h = v.e >= 0 ? v.e / 2 : -((1 - v.e) / 2);
+  const int me = v.e - 2 * h;
+  N mv = x;
+  mv.b[0] = static_cast<uint8_t>(193 + me);
+  const long double md = to_long_double(v) * std::pow(100.0L, me - v.n + 1);
+  const long double r0d = std::sqrt(md);  // 1 <= r0 < 100, 19 digits
+  // r0 to 18 digits: R 100^-8.
+  const uint64_t big = static_cast<uint64_t>(std::llround(r0d * 1e16L));
+  const N r0 = from_u64(false, big, -8);
+  const N res = sub(mv, mul(r0, r0));  // exact: r0 has 9 digits and res is small
+  N root = r0;
+  if (!is_zero(res)) {
+    // One Newton step r0 + d with d = res / 2r0, less its second-order excess d^2 / 2r0.
+    const N d = dvd(res, from_u64(false, 2 * big, -8));
+    const long double dd = to_double(d);
+    const long double corr = dd * dd / (2 * r0d);
+    const N c = from_u64(corr < 0, static_cast<uint64_t>(std::llround(std::fabs(corr) * 1e44L)), -22);
+    root = add(r0, sub(d, c));
+  }
+  const int re = expo(root) + h;
+  if (re > kMaxExp) return pos_inf();
+  if (re < kMinExp) return zero();
+  root.b[0] = static_cast<uint8_t>(193 + re);
+  return root;
+}
+
+void put(const N& r, lnm_number* dst, int32_t* dstlen) {
+  store(r.b, r.n, dst, dstlen);
+}
+
+N arg(const lnm_number* p, int32_t len, Digits* v) {
+  uint8_t scratch[LNM_MAXLEN];
+  const Bytes b = operand(p, len, scratch);
+  N r;
+  read_digits(b, v);
+  store_digits(*v, r.b, &r.n);
+  return r;
+}
+
+}  // namespace
+}  // namespace zunt::num
+
+using namespace zunt::num;
+
+extern "C" {
+
+ZUNT_API void lnmqtra(const lnm_number* x, int32_t xlen, lnm_number* dst, int32_t* dstlen, int32_t code) {
+  Digits v;
+  const N a = arg(x, xlen, &v);
+  if (code < LNM_COS || code > LNM_EXP) return put(zero(), dst, dstlen);
+  if (v.kind == Kind::zero)
+    return put(code == LNM_COS || code == LNM_COSH || code == LNM_EXP ? one() : zero(), dst, dstlen);
+  if (v.kind != Kind::finite) {
+    const bool minus = v.kind == Kind::neg_inf;
+    switch (code) {
+      case LNM_COSH:
+        return put(pos_inf(), dst, dstlen);
+      case LNM_SINH:
+        return put(minus ? neg_inf() : pos_inf(), dst, dstlen);
+      case LNM_TANH:
+        return put(minus ? neg(one()) : one(), dst, dstlen);
+      case LNM_EXP:
+        return put(minus ? zero() : pos_inf(), dst, dstlen);
+      default:
+        return put(neg_inf(), dst, dstlen);  // no circular function of an infinity
+    }
+  }
+  if (code <= LNM_TAN) return put(circular(v, code), dst, dstlen);
+  if (code <= LNM_TANH) return put(hyperbolic(v, a, code), dst, dstlen);
+  put(exp_value(a, false), dst, dstlen);
+}
+
+ZUNT_API void lnmln(const lnm_number* x, int32_t xlen, lnm_number* dst, int32_t* dstlen) {
+  Digits v;
+  put(ln_value(arg(x, xlen, &v)), dst, dstlen);
+}
+
+ZUNT_API void lnmlog(const lnm_number* b, int32_t blen, const lnm_number* x, int32_t xlen, lnm_number* dst,
+                     int32_t* dstlen) {
+  Digits vb, vx;
+  const N base = arg(b, blen, &vb);
+  const N a = arg(x, xlen, &vx);
+  const double bd = to_double(base);
+  if (vb.kind == Kind::zero || vb.neg) return put(neg_inf(), dst, dstlen);
+  const N lx = ln_value(a);
+  if (bd == 10.0) return put(dvd(lx, of({lnml10 + 1, lnml10[0]})), dst, dstlen);
+  put(dvd(lx, ln_value(base)), dst, dstlen);
+}
+
+ZUNT_API void lnmpow(const lnm_number* x, int32_t xlen, lnm_number* dst, int32_t* dstlen, int32_t n) {
+  Digits v;
+  N base = arg(x, xlen, &v);
+  uint32_t m = static_cast<uint32_t>(n);
+  if (n < 0) {
+    base = dvd(one(), base);
+    m = 0u - m;  // the magnitude, INT32_MIN included
+  }
+  N r = one();
+  while (m) {
+    if (m & 1) r = mul(r, base);
+    m >>= 1;
+    if (m) base = mul(base, base);
+  }
+  put(r, dst, dstlen);
+}
+
+ZUNT_API void lnmbex(const lnm_number* x, int32_t xlen, const lnm_number* y, int32_t ylen, lnm_number* dst,
+                     int32_t* dstlen) {
+  Digits vx, vy;
+  const N a = arg(x, xlen, &vx);
+  const N e = arg(y, ylen, &vy);
+  const N t = mul(e, ln_value(a));
+  Digits vt;
+  switch (read_digits({t.b, t.n}, &vt)) {
+    case Kind::neg_inf:
+      return put(zero(), dst, dstlen);
+    case Kind::pos_inf:
+      return put(pos_inf(), dst, dstlen);
+    default:
+      break;
+  }
+  put(exp_value(t, false), dst, dstlen);
+}
+
+ZUNT_API void lnmsqr(const lnm_number* x, int32_t xlen, lnm_number* dst, int32_t* dstlen) {
+  Digits v;
+  put(sqrt_value(arg(x, xlen, &v)), dst, dstlen);
+}
+
+}  // extern "C"
