@@ -238,6 +238,90 @@ TEST(Math, Powers) {
       });
 }
 
+
+// The defined values, the faults of the literal steps (signs below -pi, small arguments
+// cancelling to zero, early overflow of sinh and tanh, ln of infinity, INT32_MIN powers) and
+// infinities into every function.
+TEST(Math, Cases) {
+  const Num pinf = bytes({0xFF, 0x65}), ninf = bytes({0x00}), zero = bytes({0x80}), one = dec("1");
+  EXPECT_EQ(qtra(zero, LNM_COS), one);
+  EXPECT_EQ(qtra(zero, LNM_SIN), zero);
+  EXPECT_EQ(qtra(zero, LNM_EXP), one);
+  const Num pi = from_prefixed(lnmpi);
+  M want, got;
+  auto near = [&](const Num& y, const char* ref, double tol) {
+    mpfr_set_str(want.v, ref, 10, MPFR_RNDN);
+    set(got.v, y);
+    mpfr_sub(got.v, got.v, want.v, MPFR_RNDN);
+    return std::fabs(mpfr_get_d(got.v, MPFR_RNDN)) <= tol;
+  };
+  EXPECT_TRUE(near(qtra(pi, LNM_SIN), "7.16939937510582097494460470732918020312823932539964e-39", 1e-76));  // pi - lnmpi
+  EXPECT_TRUE(near(qtra(dec("-4"), LNM_SIN), "0.756802495307928251372639094511829094135912887336", 1e-38));
+  EXPECT_TRUE(near(qtra(dec("-4"), LNM_TAN), "-1.157821282349577583137342418267323923119762767367", 1e-38));
+  EXPECT_TRUE(near(qtra(one, LNM_EXP), "2.718281828459045235360287471352662497757247093700", 3e-38));
+  EXPECT_EQ(qtra(dec("-2000000"), LNM_EXP), zero);
+  EXPECT_EQ(qtra(dec("2000000"), LNM_EXP), pinf);
+  EXPECT_EQ(qtra(dec("1e-25"), LNM_SIN), dec("1e-25"));
+  EXPECT_EQ(qtra(dec("1e-25"), LNM_SINH), dec("1e-25"));
+  EXPECT_EQ(qtra(dec("1e-25"), LNM_TANH), dec("1e-25"));
+  EXPECT_EQ(qtra(dec("1e-20"), LNM_EXP), dec("1.00000000000000000001"));
+  EXPECT_TRUE(near(qtra(dec("200"), LNM_SINH), "3.61298688406287462908873852109465284867843721426e86", 1e50));
+  EXPECT_EQ(qtra(dec("200"), LNM_TANH), one);
+  EXPECT_EQ(qtra(dec("-200"), LNM_TANH), dec("-1"));
+  EXPECT_EQ(qtra(dec("291"), LNM_COSH), pinf);
+  EXPECT_EQ(call1(lnmln, one), zero);
+  EXPECT_EQ(call1(lnmln, zero), ninf);
+  EXPECT_EQ(call1(lnmln, dec("-1")), ninf);
+  EXPECT_EQ(call1(lnmln, pinf), pinf);
+  EXPECT_TRUE(near(call1(lnmln, dec("100")), "4.605170185988091368035982909368728415202", 1e-38));
+  uint8_t out[22];
+  int32_t n = 0;
+  const Num thousand = dec("1000");
+  lnmlog(nullptr, 10, thousand.p(), thousand.n(), out, &n);
+  EXPECT_TRUE(near(from_bare(out, n), "3", 1e-38));
+  lnmlog(nullptr, 0, thousand.p(), thousand.n(), out, &n);
+  EXPECT_EQ(from_bare(out, n), ninf);
+  lnmlog(nullptr, -2, thousand.p(), thousand.n(), out, &n);
+  EXPECT_EQ(from_bare(out, n), ninf);
+  struct P {
+    int32_t x, n;
+    Num want;
+  } pows[] = {{2, 10, dec("1024")}, {2, -2, dec("0.25")}, {2, INT32_MIN, zero}, {1, INT32_MIN, one},
+              {-1, INT32_MAX, dec("-1")}, {0, -1, pinf}, {7, 0, one}};
+  for (const P& p : pows) {
+    lnmpow(nullptr, p.x, out, &n, p.n);
+    EXPECT_EQ(from_bare(out, n), p.want) << p.x << "^" << p.n;
+  }
+  struct B {
+    Num x, y;
+    Num want;
+  } bexes[] = {{zero, dec("2.5"), zero}, {dec("-2"), dec("2"), zero}, {zero, zero, one}, {zero, dec("-1"), pinf}};
+  for (const B& b : bexes) {
+    lnmbex(b.x.p(), b.x.n(), b.y.p(), b.y.n(), out, &n);
+    EXPECT_EQ(from_bare(out, n), b.want) << b.x << "^" << b.y;
+  }
+  const Num four = dec("4"), half = dec("0.5");
+  lnmbex(four.p(), four.n(), half.p(), half.n(), out, &n);
+  EXPECT_TRUE(near(from_bare(out, n), "2", 1e-38));
+  EXPECT_EQ(call1(lnmsqr, four), dec("2"));
+  EXPECT_EQ(call1(lnmsqr, dec("-4")), ninf);
+  EXPECT_EQ(call1(lnmsqr, pinf), pinf);
+  EXPECT_EQ(call1(lnmsqr, dec("1e-130")), dec("1e-65"));
+  EXPECT_TRUE(near(call1(lnmsqr, dec("2")), "1.414213562373095048801688724209698078569671875377", 1e-38));
+  // Infinities: defined values, never a hang.
+  const int codes[] = {LNM_COS, LNM_SIN, LNM_TAN, LNM_COSH, LNM_SINH, LNM_TANH, LNM_EXP};
+  const Num want_pos[] = {ninf, ninf, ninf, pinf, pinf, one, pinf};
+  const Num want_neg[] = {ninf, ninf, ninf, pinf, ninf, dec("-1"), zero};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(qtra(pinf, codes[i]), want_pos[i]) << codes[i];
+    EXPECT_EQ(qtra(ninf, codes[i]), want_neg[i]) << codes[i];
+  }
+  // In place, length-prefixed.
+  uint8_t buf[22] = {2, 0xC1, 0x03};  // 2
+  lnmsqr(buf, 0, buf, nullptr);
+  EXPECT_TRUE(near(from_prefixed(buf), "1.414213562373095048801688724209698078569671875377", 1e-38));
+}
+
 // Prints the table once every measurement has run (test order is declaration order).
 TEST(Math, ZzAccuracyTable) {
   std::printf("%-6s %-28s %-12s %s\n", "func", "domain", "worst", "bound");
