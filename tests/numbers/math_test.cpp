@@ -238,7 +238,6 @@ TEST(Math, Powers) {
       });
 }
 
-
 // The defined values, the faults of the literal steps (signs below -pi, small arguments
 // cancelling to zero, early overflow of sinh and tanh, ln of infinity, INT32_MIN powers) and
 // infinities into every function.
@@ -255,7 +254,8 @@ TEST(Math, Cases) {
     mpfr_sub(got.v, got.v, want.v, MPFR_RNDN);
     return std::fabs(mpfr_get_d(got.v, MPFR_RNDN)) <= tol;
   };
-  EXPECT_TRUE(near(qtra(pi, LNM_SIN), "7.1693993751058209749445923078164062862089986280348e-39", 1e-77));  // pi - lnmpi
+  EXPECT_TRUE(near(qtra(pi, LNM_SIN), "7.1693993751058209749445923078164062862089986280348e-39",
+                   1e-77));  // pi - lnmpi
   EXPECT_TRUE(near(qtra(dec("-4"), LNM_SIN), "0.756802495307928251372639094511829094135912887336", 1e-38));
   EXPECT_TRUE(near(qtra(dec("-4"), LNM_TAN), "-1.157821282349577583137342418267323923119762767367", 1e-38));
   EXPECT_TRUE(near(qtra(one, LNM_EXP), "2.718281828459045235360287471352662497757247093700", 3e-38));
@@ -286,8 +286,8 @@ TEST(Math, Cases) {
   struct P {
     int32_t x, n;
     Num want;
-  } pows[] = {{2, 10, dec("1024")}, {2, -2, dec("0.25")}, {2, INT32_MIN, zero}, {1, INT32_MIN, one},
-              {-1, INT32_MAX, dec("-1")}, {0, -1, pinf}, {7, 0, one}};
+  } pows[] = {{2, 10, dec("1024")},       {2, -2, dec("0.25")}, {2, INT32_MIN, zero}, {1, INT32_MIN, one},
+              {-1, INT32_MAX, dec("-1")}, {0, -1, pinf},        {7, 0, one}};
   for (const P& p : pows) {
     lnmpow(nullptr, p.x, out, &n, p.n);
     EXPECT_EQ(from_bare(out, n), p.want) << p.x << "^" << p.n;
@@ -295,7 +295,8 @@ TEST(Math, Cases) {
   struct B {
     Num x, y;
     Num want;
-  } bexes[] = {{zero, dec("2.5"), zero}, {dec("-2"), dec("2"), zero}, {zero, zero, one}, {zero, dec("-1"), pinf}};
+  } bexes[] = {
+      {zero, dec("2.5"), zero}, {dec("-2"), dec("2"), zero}, {zero, zero, one}, {zero, dec("-1"), pinf}};
   for (const B& b : bexes) {
     lnmbex(b.x.p(), b.x.n(), b.y.p(), b.y.n(), out, &n);
     EXPECT_EQ(from_bare(out, n), b.want) << b.x << "^" << b.y;
