@@ -270,7 +270,9 @@ TEST(Round, AgainstExact) {
       reference(want.v, v.v, d - idig, Mode::half_away);
       Q mag;
       mpq_abs(mag.v, want.v);
-      if (mpq_cmp(mag.v, limit.v) < 0) EXPECT_TRUE(equals(g, want.v)) << a << " digits " << d << " -> " << g;
+      if (mpq_cmp(mag.v, limit.v) < 0) {
+        EXPECT_TRUE(equals(g, want.v)) << a << " digits " << d << " -> " << g;
+      }
     }
     // Scaling: rounds only past the scale, flags more integer digits than the limit.
     const int32_t scale = r.below(60) - 20, lim = r.below(60) - 10;

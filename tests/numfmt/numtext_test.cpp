@@ -308,7 +308,9 @@ TEST(NumText, WriteEveryWidth) {
       EXPECT_NE(s[0] == ' ' ? s.find_first_not_of(' ') : 0, std::string::npos) << v << " " << w;
       const Read back = cpn(s);
       EXPECT_EQ(back.used, static_cast<int32_t>(s.size())) << v << " " << w << " '" << s << "'";
-      if (w < 0) EXPECT_NE(s.find('E'), std::string::npos) << v << " " << w;
+      if (w < 0) {
+        EXPECT_NE(s.find('E'), std::string::npos) << v << " " << w;
+      }
       // Within half a unit of the last digit shown of the value.
       const size_t e = s.find('E');
       const std::string mant = s.substr(0, e);
