@@ -86,17 +86,20 @@ bool negligible(const N& term, const N& sum) {
   return is_zero(term) || expo(term) < expo(sum) - 21;
 }
 
-// a / m for 1 <= m < 2^32 (a finite), one machine division per quotient digit.
+// a / m for 1 <= m < 2^24 (a finite): one multiplication by the reciprocal per quotient digit
+// (exact for dividends below 2^32, which rem * 100 + 99 stays under).
 N divs(const N& a, uint32_t m) {
   Digits v;
   if (read_digits({a.b, a.n}, &v) != Kind::finite) return a;
+  const uint64_t inv = ~uint64_t{0} / m + 1;  // ceil(2^64 / m) for m > 1
   uint8_t q[LNM_DIGITS + 8];
-  uint64_t rem = 0;
+  uint32_t rem = 0;
   int count = 0, sig = 0;
   // 21 significant quotient digits are enough for rounding half up at the 21st.
   while (sig < LNM_DIGITS + 1 && count < LNM_DIGITS + 8) {
-    const uint64_t cur = rem * 100 + (count < v.n ? v.d[count] : 0);
-    const uint64_t d = cur / m;
+    const uint32_t cur = rem * 100 + (count < v.n ? v.d[count] : 0);
+    const uint32_t d =
+        m == 1 ? cur : static_cast<uint32_t>((static_cast<unsigned __int128>(cur) * inv) >> 64);
     rem = cur - d * m;
     q[count++] = static_cast<uint8_t>(d);
     if (sig || d) ++sig;
@@ -403,10 +406,12 @@ N ln_value(const N& x) {
 
 // ---- Square root ----
 
-long double to_long_double(const Digits& v) {
-  long double r = 0;
-  for (int i = 0; i < v.n; ++i) r = r * 100 + v.d[i];
-  return r;  // times 100^(e - n + 1)
+// The value of up to the first 18 digits of v, times 100^(8 - v.e).
+long double leading(const Digits& v) {
+  uint64_t hi = 0, lo = 0;
+  for (int i = 0; i < 9; ++i) hi = hi * 100 + (i < v.n ? v.d[i] : 0);
+  for (int i = 9; i < 18; ++i) lo = lo * 100 + (i < v.n ? v.d[i] : 0);
+  return static_cast<long double>(hi) + static_cast<long double>(lo) * 1e-18L;
 }
 
 N sqrt_value(const N& x) {
@@ -427,7 +432,7 @@ N sqrt_value(const N& x) {
   const int me = v.e - 2 * h;
   N mv = x;
   mv.b[0] = static_cast<uint8_t>(193 + me);
-  const long double md = to_long_double(v) * std::pow(100.0L, me - v.n + 1);
+  const long double md = leading(v) * (me ? 1e-14L : 1e-16L);
   const long double r0d = std::sqrt(md);  // 1 <= r0 < 100, 19 digits
   // r0 to 18 digits: R 100^-8.
   const uint64_t big = static_cast<uint64_t>(std::llround(r0d * 1e16L));
@@ -435,11 +440,18 @@ N sqrt_value(const N& x) {
   const N res = sub(mv, mul(r0, r0));  // exact: r0 has 9 digits and res is small
   N root = r0;
   if (!is_zero(res)) {
-    // One Newton step r0 + d with d = res / 2r0, less its second-order excess d^2 / 2r0.
+    // One Newton step r0 + d with d = res / 2r0, less its second-order excess d^2 / 2r0,
+    // which is needed in units of 100^-22 only.
     const N d = dvd(res, from_u64(false, 2 * big, -8));
-    const long double dd = to_double(d);
-    const long double corr = dd * dd / (2 * r0d);
-    const N c = from_u64(corr < 0, static_cast<uint64_t>(std::llround(std::fabs(corr) * 1e44L)), -22);
+    Digits dv;
+    read_digits({d.b, d.n}, &dv);
+    long double dm = 0;  // d = dm 100^e, to 8 digits
+    for (int i = 3; i >= 0; --i) dm = dm / 100 + (i < dv.n ? dv.d[i] : 0);
+    long double corr = dm * dm / (2 * r0d);
+    for (int k = 2 * dv.e + 22; k > 0 && corr != 0; --k) corr *= 100;
+    if (2 * dv.e + 22 < -2) corr = 0;
+    for (int k = 2 * dv.e + 22; k < 0 && corr != 0; ++k) corr /= 100;
+    const N c = from_u64(false, static_cast<uint64_t>(std::llround(corr)), -22);
     root = add(r0, sub(d, c));
   }
   const int re = expo(root) + h;
