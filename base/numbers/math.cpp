@@ -156,8 +156,144 @@ constexpr uint8_t kLn100Rounded[] = {0xC1, 5,  61, 52, 71, 19, 60, 89, 10, 14, 6
 
 constexpr int kMaxTerms = 120;  // far above what any reduced argument needs
 
-// sin r (odd = true, alternate = true), cos r, sinh r, cosh r.
+// ---- Fixed point for the long series ----
+// A non-negative value below 10^9 to 45 decimal places: l[0] the integer part, l[1..5] nine
+// decimal places each. Sums, products and divisions by small integers cost a handful of
+// machine operations, so the series on reduced arguments (values below 10, sums well away from
+// zero) run here and only their results are rounded to 20 base-100 digits.
+struct Fx {
+  uint64_t l[6];
+};
+constexpr uint64_t kLimb = 1000000000;
+
+Fx fx_of(const N& a) {  // a finite, 0 <= a < 10^9
+  Fx r{};
+  Digits v;
+  if (read_digits({a.b, a.n}, &v) != Kind::finite) return r;
+  for (int i = 0; i < v.n; ++i) {
+    const int e = v.e - i;  // exponent of this base-100 digit
+    if (e >= 0) {
+      uint64_t p = v.d[i];
+      for (int k = 0; k < e; ++k) p *= 100;
+      r.l[0] += p;
+    } else if (e >= -22) {
+      // decimal places 2(-e) - 1 and 2(-e): the digit's tens and units
+      const int pos = -2 * e - 1;  // 1-based place of the tens
+      const int tens = v.d[i] / 10, units = v.d[i] % 10;
+      const int places[2] = {pos, pos + 1};
+      const int vals[2] = {tens, units};
+      for (int k = 0; k < 2; ++k) {
+        if (places[k] > 45) continue;
+        const int limb = 1 + (places[k] - 1) / 9;
+        uint64_t w = static_cast<uint64_t>(vals[k]);
+        for (int q = places[k]; q < 9 * limb; ++q) w *= 10;
+        r.l[limb] += w;
+      }
+    }
+  }
+  return r;
+}
+
+N fx_to(const Fx& x) {
+  uint8_t d[5 + 23];
+  int n = 0;
+  uint64_t ip = x.l[0];
+  uint8_t id[5];
+  int ni = 0;
+  while (ip) {
+    id[ni++] = static_cast<uint8_t>(ip % 100);
+    ip /= 100;
+  }
+  for (int i = ni - 1; i >= 0; --i) d[n++] = id[i];
+  // 45 decimal places: 22 base-100 digits and the tens of a 23rd.
+  char dec[46];
+  for (int j = 1; j <= 5; ++j) {
+    uint64_t w = x.l[j];
+    for (int k = 8; k >= 0; --k) {
+      dec[9 * (j - 1) + k] = static_cast<char>(w % 10);
+      w /= 10;
+    }
+  }
+  dec[45] = 0;
+  for (int k = 0; k < 46; k += 2) d[n++] = static_cast<uint8_t>(dec[k] * 10 + dec[k + 1]);
+  N r;
+  pack_digits(false, ni > 0 ? ni - 1 : -1, d, n, r.b, &r.n);
+  return r;
+}
+
+Fx fx_add(const Fx& a, const Fx& b) {
+  Fx r;
+  uint64_t c = 0;
+  for (int i = 5; i >= 0; --i) {
+    const uint64_t t = a.l[i] + b.l[i] + c;
+    c = t >= kLimb && i > 0;
+    r.l[i] = c ? t - kLimb : t;
+  }
+  return r;
+}
+
+Fx fx_sub(const Fx& a, const Fx& b) {  // a >= b
+  Fx r;
+  uint64_t borrow = 0;
+  for (int i = 5; i >= 0; --i) {
+    const uint64_t t = b.l[i] + borrow;
+    borrow = a.l[i] < t;
+    r.l[i] = a.l[i] + (borrow ? kLimb : 0) - t;
+  }
+  return r;
+}
+
+Fx fx_mul(const Fx& a, const Fx& b) {  // the product below 10^9, the sixth place rounded off
+  uint64_t c[7] = {};
+  for (int i = 0; i <= 5; ++i)
+    for (int j = 0; j <= 6 - i && j <= 5; ++j) c[i + j] += a.l[i] * b.l[j];
+  for (int k = 6; k > 0; --k) {
+    c[k - 1] += c[k] / kLimb;
+    c[k] %= kLimb;
+  }
+  Fx r;
+  for (int i = 0; i <= 5; ++i) r.l[i] = c[i];
+  if (c[6] >= kLimb / 2) r = fx_add(r, Fx{{0, 0, 0, 0, 0, 1}});
+  return r;
+}
+
+Fx fx_div(const Fx& a, uint32_t m) {  // 2 <= m < 2^14: one multiplication per limb
+  const uint64_t inv = ~uint64_t{0} / m + 1;
+  Fx r;
+  uint64_t rem = 0;
+  for (int i = 0; i <= 5; ++i) {
+    const uint64_t cur = rem * kLimb + a.l[i];  // below 2^44
+    const uint64_t q = static_cast<uint64_t>((static_cast<unsigned __int128>(cur) * inv) >> 64);
+    rem = cur - q * m;
+    r.l[i] = q;
+  }
+  return r;
+}
+
+bool fx_zero(const Fx& a) {
+  return (a.l[0] | a.l[1] | a.l[2] | a.l[3] | a.l[4] | a.l[5]) == 0;
+}
+
+// sin r (odd = true, alternate = true), cos r, sinh r, cosh r. Arguments from 0.001 to 1 in
+// magnitude run in fixed point; smaller ones need only a few terms at full relative precision.
 N series(const N& r, bool odd, bool alternate) {
+  const bool minus = negative(r);
+  const int ex = expo(r);
+  if (ex == -1 && (minus ? 101 - r.b[1] : r.b[1] - 1) >= 10) {
+    const Fx x = fx_of(minus ? neg(r) : r);
+    const Fx s = fx_mul(x, x);
+    Fx term = odd ? x : Fx{{1, 0, 0, 0, 0, 0}};
+    Fx sum = term;
+    uint32_t k = odd ? 1 : 0;
+    for (int i = 0; i < kMaxTerms; ++i) {
+      term = fx_div(fx_mul(term, s), (k + 1) * (k + 2));
+      k += 2;
+      if (fx_zero(term)) break;
+      sum = (alternate && i % 2 == 0) ? fx_sub(sum, term) : fx_add(sum, term);
+    }
+    const N v = fx_to(sum);
+    return (odd && minus) ? neg(v) : v;
+  }
   const N s = mul(r, r);
   N term = odd ? r : one();
   N sum = term;
@@ -171,26 +307,23 @@ N series(const N& r, bool odd, bool alternate) {
   return sum;
 }
 
-// e^r for |r| below about 3.1. The series runs on e^(|r| / 32) - 1 and is squared five times as
-// s(s + 2), so that the small sum keeps all its digits (values just above 1 hold one digit less
-// in base 100); a negative r takes the reciprocal.
+// e^r for |r| below about 3.1, in fixed point: the series of e^(|r| / 32) - 1, squared five
+// times as s(s + 2) so that the small sum keeps all its places; a negative r takes the
+// reciprocal.
 N exp_small(const N& r) {
   const bool minus = negative(r);
-  const N y = divs(minus ? neg(r) : r, 32);
-  N term = y;
-  N sum = y;
+  const Fx y = fx_div(fx_of(minus ? neg(r) : r), 32);
+  Fx term = y;
+  Fx sum = y;
   for (uint32_t k = 2; k <= kMaxTerms; ++k) {
-    term = divs(mul(term, y), k);
-    if (negligible(term, sum)) break;
-    sum = add(sum, term);
+    term = fx_div(fx_mul(term, y), k);
+    if (fx_zero(term)) break;
+    sum = fx_add(sum, term);
   }
-  N two;
-  for (int i = 0; i < 5; ++i) {
-    lnmqaos(nullptr, 2, sum.b, sum.n, two.b, &two.n, 0);
-    sum = mul(sum, two);
-  }
-  sum = add(sum, one());
-  return minus ? dvd(one(), sum) : sum;
+  const Fx two{{2, 0, 0, 0, 0, 0}};
+  for (int i = 0; i < 5; ++i) sum = fx_mul(sum, fx_add(sum, two));
+  const N e = fx_to(fx_add(sum, Fx{{1, 0, 0, 0, 0, 0}}));
+  return minus ? dvd(one(), e) : e;
 }
 
 // e^x for finite x, halved when half is set (e^(x - ln 2), so that cosh and sinh of large
