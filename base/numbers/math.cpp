@@ -109,20 +109,6 @@ N divs(const N& a, uint32_t m) {
   return r;
 }
 
-// A value from the integer v times 100^scale.
-N from_u64(bool neg, uint64_t v, int scale) {
-  uint8_t d[10];
-  int k = 10;
-  while (v) {
-    d[--k] = static_cast<uint8_t>(v % 100);
-    v /= 100;
-  }
-  N r;
-  if (k == 10) return zero();
-  pack_digits(neg, scale + (9 - k), d + k, 10 - k, r.b, &r.n);
-  return r;
-}
-
 double to_double(const N& a) {
   double d;
   lnmnur(a.b, a.n, &d, 8);
@@ -547,9 +533,15 @@ long double leading(const Digits& v) {
   return static_cast<long double>(hi) + static_cast<long double>(lo) * 1e-18L;
 }
 
-N sqrt_value(const N& x) {
-  Digits v;
-  switch (read_digits({x.b, x.n}, &v)) {
+// Square root. With x = M 100^(2h), 1 <= M < 10^4, the root of M 10^38 is found as the integer
+// R from a floating-point estimate plus one Newton step: res = M 10^38 - R^2 is exact in 128-bit
+// arithmetic (computed modulo 2^128, where the small true value survives), res / 2R is developed
+// exactly to 32 decimal places, and the second-order term of the step is taken off. That gives
+// the root to about 50 digits, rounded once to 20 base-100 digits.
+N sqrt_value(const Digits& v) {
+  using u128 = unsigned __int128;
+  using i128 = __int128;
+  switch (v.kind) {
     case Kind::zero:
       return zero();
     case Kind::neg_inf:
@@ -560,37 +552,59 @@ N sqrt_value(const N& x) {
       break;
   }
   if (v.neg) return neg_inf();
-  // x = M 100^(2h) with 1 <= M < 10000.
   const int h = v.e >= 0 ? v.e / 2 : -((1 - v.e) / 2);
-  const int me = v.e - 2 * h;
-  N mv = x;
-  mv.b[0] = static_cast<uint8_t>(193 + me);
-  const long double md = leading(v) * (me ? 1e-14L : 1e-16L);
-  const long double r0d = std::sqrt(md);  // 1 <= r0 < 100, 19 digits
-  // r0 to 18 digits: R 100^-8.
-  const uint64_t big = static_cast<uint64_t>(std::llround(r0d * 1e16L));
-  const N r0 = from_u64(false, big, -8);
-  const N res = sub(mv, mul(r0, r0));  // exact: r0 has 9 digits and res is small
-  N root = r0;
-  if (!is_zero(res)) {
-    // One Newton step r0 + d with d = res / 2r0, less its second-order excess d^2 / 2r0,
-    // which is needed in units of 100^-22 only.
-    const N d = dvd(res, from_u64(false, 2 * big, -8));
-    Digits dv;
-    read_digits({d.b, d.n}, &dv);
-    long double dm = 0;  // d = dm 100^e, to 8 digits
-    for (int i = 3; i >= 0; --i) dm = dm / 100 + (i < dv.n ? dv.d[i] : 0);
-    long double corr = dm * dm / (2 * r0d);
-    for (int k = 2 * dv.e + 22; k > 0 && corr != 0; --k) corr *= 100;
-    if (2 * dv.e + 22 < -2) corr = 0;
-    for (int k = 2 * dv.e + 22; k < 0 && corr != 0; ++k) corr /= 100;
-    const N c = from_u64(false, static_cast<uint64_t>(std::llround(corr)), -22);
-    root = add(r0, sub(d, c));
+  const int me = v.e - 2 * h;  // 0 or 1
+  u128 m = 0;                  // M 10^38 modulo 2^128
+  for (int p = me; p >= -19; --p) {
+    const int i = me - p;
+    m = m * 100 + (i < v.n ? v.d[i] : 0);
   }
-  const int re = expo(root) + h;
-  if (re > kMaxExp) return pos_inf();
-  if (re < kMinExp) return zero();
-  root.b[0] = static_cast<uint8_t>(193 + re);
+  const long double r0d = std::sqrt(leading(v) * (me ? 1e-14L : 1e-16L));             // 1 <= r0 < 100
+  const u128 r = static_cast<u128>(static_cast<uint64_t>(r0d * 1e17L + 0.5L)) * 100;  // ~ r0 10^19
+  const i128 res = static_cast<i128>(m - r * r);  // small: R is within a few hundred units
+  const i128 two_r = static_cast<i128>(2 * r);
+  i128 q = res / two_r;
+  i128 rem = res - q * two_r;
+  if (rem < 0) rem += two_r, --q;  // 0 <= rem < 2R
+  // rem / 2R to 32 places, in two exact steps of 16 (rem 10^16 < 2^127).
+  const i128 p16 = 10000000000000000;
+  const i128 f1 = rem * p16 / two_r;
+  const i128 f2 = (rem * p16 - f1 * two_r) * p16 / two_r;
+  // Less the second-order term d^2 / 2R of the step, d = q + rem / 2R, in units of 10^-32.
+  const long double d =
+      static_cast<long double>(q) + static_cast<long double>(rem) / static_cast<long double>(two_r);
+  const auto corr = static_cast<i128>(d * d / static_cast<long double>(two_r) * 1e32L + 0.5L);
+  i128 frac = f1 * p16 + f2 - corr;
+  i128 ip = static_cast<i128>(r) + q;
+  while (frac < 0) frac += p16 * p16, --ip;
+  // Root of M = ip 10^-19 + frac 10^-51: the decimal digits of ip (an odd count, padded with a
+  // leading zero), 32 of frac and a zero, so that the pairs end with the units of 100^-26.
+  uint8_t dec[64];
+  int nd = 0;
+  auto put17 = [&dec, &nd](uint64_t w, int count) {  // count digits of w, most significant first
+    for (int i = count - 1; i >= 0; --i) {
+      dec[nd + i] = static_cast<uint8_t>(w % 10);
+      w /= 10;
+    }
+    nd += count;
+  };
+  const auto ipu = static_cast<u128>(ip);
+  const auto ip_hi = static_cast<uint64_t>(ipu / 100000000000000000u);  // below 10^6
+  const auto ip_lo = static_cast<uint64_t>(ipu % 100000000000000000u);
+  int hi_digits = 0;
+  for (uint64_t t = ip_hi; t; t /= 10) ++hi_digits;
+  if (hi_digits % 2 == 1) ++hi_digits;  // 17 + hi_digits must be odd
+  put17(ip_hi, hi_digits);
+  put17(ip_lo, 17);
+  const auto fu = static_cast<u128>(frac);
+  put17(static_cast<uint64_t>(fu / static_cast<u128>(p16)), 16);
+  put17(static_cast<uint64_t>(fu % static_cast<u128>(p16)), 16);
+  dec[nd++] = 0;
+  uint8_t pairs[32];
+  const int np = nd / 2;
+  for (int i = 0; i < np; ++i) pairs[i] = static_cast<uint8_t>(dec[2 * i] * 10 + dec[2 * i + 1]);
+  N root;
+  pack_digits(false, static_cast<int64_t>(np) - 1 - 26 + h, pairs, np, root.b, &root.n);
   return root;
 }
 
@@ -694,7 +708,8 @@ ZUNT_API void lnmbex(const lnm_number* x, int32_t xlen, const lnm_number* y, int
 
 ZUNT_API void lnmsqr(const lnm_number* x, int32_t xlen, lnm_number* dst, int32_t* dstlen) {
   Digits v;
-  put(sqrt_value(arg(x, xlen, &v)), dst, dstlen);
+  read_arg(x, xlen, &v);
+  put(sqrt_value(v), dst, dstlen);
 }
 
 }  // extern "C"
