@@ -3,6 +3,7 @@
 // decimal place, 2 the hundreds. Cutting a value at position q keeps the positions >= q.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "numbers/digits.h"
 #include "numbers/number_internal.h"
@@ -67,6 +68,96 @@ void cut(const Digits& v, int64_t q, Cut mode, lnm_number* dst, int32_t* dstlen)
     }
   }
   pack_digits(v.neg, static_cast<int64_t>(v.e) + 1, w, m + 1, dst, dstlen);
+}
+
+// The same cut on the stored bytes of a canonical finite value, without unpacking: the kept
+// digit bytes are copied, the last one trimmed to its tens, a carry added in place (digit bytes
+// run 1..100 for a positive value and 101..2 for a negative one) and trailing zero digits
+// dropped. Returns false, writing nothing, for anything but a canonical finite value.
+bool cut_bytes(Bytes b, int64_t q, Cut mode, lnm_number* dst, int32_t* dstlen) {
+  const uint8_t* p = b.p;
+  if (b.n < 2 || (b.n == 2 && p[0] == 0xFF && p[1] == 101)) return false;
+  const bool neg = (p[0] & 0x80) == 0;
+  int n = b.n - 1;
+  if (neg) {
+    if (p[n] == kTerminator) {
+      if (--n >= LNM_DIGITS) return false;
+    } else if (n != LNM_DIGITS) {
+      return false;
+    }
+  }
+  // Digit byte of digit value d: d + 1 (positive) or 101 - d (negative).
+  const int zero = neg ? 101 : 1;
+  const int sgn = neg ? -1 : 1;
+  bool ok = n >= 1;
+  for (int i = 1; i <= n; ++i) ok &= static_cast<unsigned>((p[i] - zero) * sgn) <= 99u;
+  if (!ok || p[1] == zero || p[n] == zero) return false;
+  const int e = neg ? 62 - p[0] : p[0] - 193;
+  auto digit = [&](int i) { return (p[1 + i] - zero) * sgn; };
+  const int64_t x = floor_half(q);
+  const bool tens = q - 2 * x == 1;
+  const int64_t j = e - x;
+  if (j >= n) {
+    store(p, b.n, dst, dstlen);
+    return true;
+  }
+  if (j < 0) {  // nothing kept: zero, or one unit at position q
+    const bool up = mode == Cut::half_up ? (j == -1 && !tens && digit(0) >= 50) : mode == Cut::up_if_inexact;
+    if (!up) {
+      store_zero(dst, dstlen);
+      return true;
+    }
+    if (x > kMaxExp) {
+      store_inf(neg, dst, dstlen);
+      return true;
+    }
+    const uint8_t unit = tens ? 10 : 1;
+    uint8_t out[3];
+    store(out, encode(neg, static_cast<int>(x), &unit, 1, out), dst, dstlen);
+    return true;
+  }
+  const int dj = digit(static_cast<int>(j));
+  const int first_removed = tens ? dj % 10 : (j + 1 < n ? digit(static_cast<int>(j) + 1) / 10 : 0);
+  const bool inexact = (tens && dj % 10 != 0) || j + 1 < n;
+  if (!inexact) {
+    store(p, b.n, dst, dstlen);
+    return true;
+  }
+  const bool up = mode == Cut::half_up ? first_removed >= 5 : mode == Cut::up_if_inexact;
+  uint8_t out[LNM_MAXLEN + 1];
+  const int m = static_cast<int>(j) + 1;
+  std::memcpy(out + 1, p + 1, static_cast<size_t>(m));
+  int last = tens ? dj / 10 * 10 : dj;
+  int i = m;
+  if (up) {
+    last += tens ? 10 : 1;
+    while (last >= 100 && i > 1) {  // carry through 99s
+      out[i--] = static_cast<uint8_t>(zero);
+      last = digit(i - 1) + 1;
+    }
+    if (last >= 100) {  // a carry out of the first digit: 1 at the next exponent
+      if (e + 1 > kMaxExp) {
+        store_inf(neg, dst, dstlen);
+        return true;
+      }
+      out[0] = static_cast<uint8_t>(neg ? 62 - (e + 1) : 193 + e + 1);
+      out[1] = static_cast<uint8_t>(zero + sgn);
+      int len = 2;
+      if (neg) out[len++] = kTerminator;
+      store(out, len, dst, dstlen);
+      return true;
+    }
+  }
+  out[i] = static_cast<uint8_t>(zero + sgn * last);
+  int len = m;
+  if (i < m) len = i;  // digits after a carry were zeros
+  while (len > 0 && out[len] == zero) --len;
+  if (len == 0) return false;  // cannot happen for a kept non-zero digit; be safe
+  out[0] = p[0];
+  ++len;
+  if (neg && len - 1 < LNM_DIGITS) out[len++] = kTerminator;
+  store(out, len, dst, dstlen);
+  return true;
 }
 
 // |a| mod |b| with a's sign, exactly, for finite non-zero operands with a.e >= b.e and
@@ -134,20 +225,31 @@ using namespace zunt::num;
 extern "C" {
 
 ZUNT_API void lnmrou(const lnm_number* n, int32_t len, lnm_number* dst, int32_t* dstlen, int32_t places) {
+  uint8_t scratch[LNM_MAXLEN];
+  const Bytes b = operand(n, len, scratch);
+  if (cut_bytes(b, -static_cast<int64_t>(places), Cut::half_up, dst, dstlen)) return;
   Digits v;
-  read_arg(n, len, &v);
+  read_digits(b, &v);
   cut(v, -static_cast<int64_t>(places), Cut::half_up, dst, dstlen);
 }
 
 ZUNT_API void lnmtru(const lnm_number* n, int32_t len, lnm_number* dst, int32_t* dstlen, int32_t places) {
+  uint8_t scratch[LNM_MAXLEN];
+  const Bytes b = operand(n, len, scratch);
+  if (cut_bytes(b, -static_cast<int64_t>(places), Cut::down, dst, dstlen)) return;
   Digits v;
-  read_arg(n, len, &v);
+  read_digits(b, &v);
   cut(v, -static_cast<int64_t>(places), Cut::down, dst, dstlen);
 }
 
 ZUNT_API void lnmflo(const lnm_number* n, int32_t len, lnm_number* dst, int32_t* dstlen, int32_t ceiling) {
+  uint8_t scratch[LNM_MAXLEN];
+  const Bytes b = operand(n, len, scratch);
+  if (b.n >= 2 &&
+      cut_bytes(b, 0, (ceiling != 0) == ((b.p[0] & 0x80) != 0) ? Cut::up_if_inexact : Cut::down, dst, dstlen))
+    return;
   Digits v;
-  read_arg(n, len, &v);
+  read_digits(b, &v);
   const bool away = ceiling ? !v.neg : v.neg;
   cut(v, 0, away ? Cut::up_if_inexact : Cut::down, dst, dstlen);
 }
