@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   data += 8;
   size -= 8;
   const int32_t len = static_cast<int32_t>(size > 0x7FFF0000u ? 0x7FFF0000u : size);
-  std::unique_ptr<char[]> text(new char[size ? size : 1]);
+  std::unique_ptr<char[]> text(new char[size ? size : 1]());  // an empty text reads as length byte 0
   std::memcpy(text.get(), data, size);
   std::unique_ptr<uint8_t[]> out(new uint8_t[22]);
   int32_t n = 0, used = -1;
