@@ -217,6 +217,14 @@ void exact_mod(const Digits& a, const Digits& b, lnm_number* dst, int32_t* dstle
   pack_digits(a.neg, a.e, out, la, dst, dstlen);
 }
 
+// Cuts a resolved argument: on its bytes when canonical, else through the digits.
+void cut_any(Bytes b, int64_t q, Cut mode, lnm_number* dst, int32_t* dstlen) {
+  if (cut_bytes(b, q, mode, dst, dstlen)) return;
+  Digits v;
+  read_digits(b, &v);
+  cut(v, q, mode, dst, dstlen);
+}
+
 }  // namespace
 }  // namespace zunt::num
 
@@ -226,32 +234,20 @@ extern "C" {
 
 ZUNT_API void lnmrou(const lnm_number* n, int32_t len, lnm_number* dst, int32_t* dstlen, int32_t places) {
   uint8_t scratch[LNM_MAXLEN];
-  const Bytes b = operand(n, len, scratch);
-  if (cut_bytes(b, -static_cast<int64_t>(places), Cut::half_up, dst, dstlen)) return;
-  Digits v;
-  read_digits(b, &v);
-  cut(v, -static_cast<int64_t>(places), Cut::half_up, dst, dstlen);
+  cut_any(operand(n, len, scratch), -static_cast<int64_t>(places), Cut::half_up, dst, dstlen);
 }
 
 ZUNT_API void lnmtru(const lnm_number* n, int32_t len, lnm_number* dst, int32_t* dstlen, int32_t places) {
   uint8_t scratch[LNM_MAXLEN];
-  const Bytes b = operand(n, len, scratch);
-  if (cut_bytes(b, -static_cast<int64_t>(places), Cut::down, dst, dstlen)) return;
-  Digits v;
-  read_digits(b, &v);
-  cut(v, -static_cast<int64_t>(places), Cut::down, dst, dstlen);
+  cut_any(operand(n, len, scratch), -static_cast<int64_t>(places), Cut::down, dst, dstlen);
 }
 
 ZUNT_API void lnmflo(const lnm_number* n, int32_t len, lnm_number* dst, int32_t* dstlen, int32_t ceiling) {
+  // Away from zero when the value was cut: up for a ceiling of a positive value (zero
+  // included), down for a floor of a negative one.
   uint8_t scratch[LNM_MAXLEN];
   const Bytes b = operand(n, len, scratch);
-  if (b.n >= 2 &&
-      cut_bytes(b, 0, (ceiling != 0) == ((b.p[0] & 0x80) != 0) ? Cut::up_if_inexact : Cut::down, dst, dstlen))
-    return;
-  Digits v;
-  read_digits(b, &v);
-  const bool away = ceiling ? !v.neg : v.neg;
-  cut(v, 0, away ? Cut::up_if_inexact : Cut::down, dst, dstlen);
+  cut_any(b, 0, (ceiling != 0) == !is_negative(b) ? Cut::up_if_inexact : Cut::down, dst, dstlen);
 }
 
 ZUNT_API void lnmfpr(const lnm_number* n, int32_t len, lnm_number* dst, int32_t* dstlen, int32_t digits) {
