@@ -1,16 +1,18 @@
 // links: zunt32s_core
-// Every number operation on arbitrary bytes and lengths. Operands are copied into buffers of
+// Every number operation on arbitrary bytes and lengths, rounding and the mathematical functions
+// included. Operands are copied into buffers of
 // exactly the size their length claims (bare length, or length byte plus the bytes it
 // counts), and results go into exactly 22 bytes, so the sanitizers catch any read or write
 // beyond them. Results of the arithmetic must be canonical and equal to those of the
 // digit-by-digit definitions.
+#include "zunt/numbers.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "numbers/number_internal.h"
-#include "zunt/numbers.h"
 
 namespace {
 
@@ -114,13 +116,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return std::memcmp(out.get(), ref.get(), static_cast<size_t>(len) + (prefixed ? 1 : 0)) == 0;
   };
   uint8_t sa[LNM_MAXLEN], sb[LNM_MAXLEN];
-  switch (op % 16) {
+  auto word = [&in] {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | in.byte();
+    return static_cast<int32_t>(v);
+  };
+  switch (op % 32) {
     case 0:
     case 1:
       lnmqaos(a.p, a.len, b.p, b.len, out.get(), np, op % 16);
       require(result_ok());
-      zunt::num::add_sub_generic(zunt::num::operand(a.p, a.len, sa), zunt::num::operand(b.p, b.len, sb), op % 16 != 0,
-                                 ref.get(), prefixed ? nullptr : &rn);
+      zunt::num::add_sub_generic(zunt::num::operand(a.p, a.len, sa), zunt::num::operand(b.p, b.len, sb),
+                                 op % 16 != 0, ref.get(), prefixed ? nullptr : &rn);
       require(same_as_ref());
       break;
     case 2:
@@ -206,6 +213,50 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       require(result_ok());
       break;
     }
+    case 16:
+      lnmrou(a.p, a.len, out.get(), np, word());
+      require(result_ok());
+      lnmtru(a.p, a.len, out.get(), np, word());
+      require(result_ok());
+      break;
+    case 17:
+      lnmflo(a.p, a.len, out.get(), np, in.byte() & 1);
+      require(result_ok());
+      lnmfpr(a.p, a.len, out.get(), np, word());
+      require(result_ok());
+      break;
+    case 18: {
+      int32_t flag = -1;
+      lnmsca(a.p, a.len, out.get(), np, word(), word(), &flag);
+      require(result_ok() && (flag == 0 || flag == 1));
+      break;
+    }
+    case 19:
+      lnmmod(a.p, a.len, b.p, b.len, out.get(), np);
+      require(result_ok());
+      break;
+    case 20:
+      lnmqtra(a.p, a.len, out.get(), np, in.byte() % 8);
+      require(result_ok());
+      break;
+    case 21:
+      lnmln(a.p, a.len, out.get(), np);
+      require(result_ok());
+      lnmsqr(a.p, a.len, out.get(), np);
+      require(result_ok());
+      break;
+    case 22:
+      lnmlog(a.p, a.len, b.p, b.len, out.get(), np);
+      require(result_ok());
+      break;
+    case 23:
+      lnmpow(a.p, a.len, out.get(), np, word());
+      require(result_ok());
+      break;
+    case 24:
+      lnmbex(a.p, a.len, b.p, b.len, out.get(), np);
+      require(result_ok());
+      break;
     default: {
       int32_t ival = static_cast<int32_t>(in.byte()) << 24 | in.byte() << 8 | in.byte();
       (void)lnmmin(&ival, 1 << (op % 3), in.byte() % 4, out.get(), np);

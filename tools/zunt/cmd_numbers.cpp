@@ -1,6 +1,7 @@
 // "zunt num": a small calculator over exact decimal numbers that shows their bytes, and the
 // numbers section of "zunt showcase".
-#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "command.h"
 #include "zunt/numbers.h"
+#include "zunt/numtext.h"
 
 namespace zunt::tool {
 namespace {
@@ -18,64 +20,30 @@ struct Value {
   int32_t n = 0;
 };
 
-// Decimal text ("-12.5", "3e-7", "inf", "-inf") to a number, rounded half up to 20
-// base-100 digits. Returns false for anything else.
+// A numeric literal ("-12.5", "3e-7") read with lnmcpn, or "inf" / "-inf". Returns false
+// unless the whole text is one.
 bool parse(const char* s, Value& v) {
+  const char* t = s;
   bool neg = false;
-  if (*s == '+' || *s == '-') neg = *s++ == '-';
-  if (std::strcmp(s, "inf") == 0) {
+  if (*t == '+' || *t == '-') neg = *t++ == '-';
+  if (std::strcmp(t, "inf") == 0) {
     uint8_t buf[LNM_MAXBUF] = {0x41, 100};
     lnmqprs(buf, v.b, &v.n, neg);
     return true;
   }
-  std::string digits;
-  int point = -1;
-  bool any = false;
-  for (; *s && *s != 'e' && *s != 'E'; ++s) {
-    if (*s == '.' && point < 0) {
-      point = static_cast<int>(digits.size());
-    } else if (std::isdigit(static_cast<unsigned char>(*s))) {
-      digits += *s;
-      any = true;
-    } else {
-      return false;
-    }
-  }
-  if (!any) return false;
-  long exp10 = 0;
-  if (*s) {
-    char* end;
-    exp10 = std::strtol(s + 1, &end, 10);
-    if (end == s + 1 || *end || exp10 > 10000 || exp10 < -10000) return false;
-  }
-  if (point < 0) point = static_cast<int>(digits.size());
-  size_t lead = digits.find_first_not_of('0');
-  uint8_t buf[LNM_MAXBUF] = {};
-  if (lead == std::string::npos) {
-    lnmqprs(buf, v.b, &v.n, 0);  // all digits zero
-    return true;
-  }
-  // value = 0.d1d2... * 10^pos; the first base-100 digit has exponent floor((pos - 1) / 2).
-  long pos = point - static_cast<long>(lead) + exp10;
-  long e = pos - 1 >= 0 ? (pos - 1) / 2 : -((2 - pos) / 2);
-  if (e > 62) {
-    buf[1] = 100;  // beyond the range: infinity
-    lnmqprs(buf, v.b, &v.n, neg);
-    return true;
-  }
-  if (e < -65) {  // below the smallest magnitude: zero
-    lnmqprs(buf, v.b, &v.n, 0);
-    return true;
-  }
-  std::string al(static_cast<size_t>(2 * (e + 1) - pos), '0');
-  al.append(digits, lead, std::string::npos);
-  if (al.size() % 2) al += '0';
-  // The byte-digit form holds 21 digits (code 65 + E); lnmqprs rounds the 21st half up.
-  int code = static_cast<int>(e) + 65;
-  buf[0] = static_cast<uint8_t>(code);
-  for (size_t i = 0; i < al.size() / 2 && i < 21; ++i)
-    buf[1 + i] = static_cast<uint8_t>((al[2 * i] - '0') * 10 + (al[2 * i + 1] - '0'));
-  lnmqprs(buf, v.b, &v.n, neg);
+  const auto len = static_cast<int32_t>(std::strlen(s));
+  int32_t used = 0;
+  lnmcpn(s, len, v.b, &v.n, 0, 0, 0, 0, &used, nullptr);
+  return len > 0 && used == len;
+}
+
+// A 32-bit integer argument.
+bool parse_int(const char* s, int32_t& out) {
+  char* end;
+  errno = 0;
+  const long v = std::strtol(s, &end, 10);
+  if (end == s || *end || errno || v < INT32_MIN || v > INT32_MAX) return false;
+  out = static_cast<int32_t>(v);
   return true;
 }
 
@@ -131,34 +99,103 @@ void show(const char* label, const Value& v) {
   std::printf("]\n");
 }
 
-bool apply(char op, const Value& a, const Value& b, Value& r) {
-  switch (op) {
-    case '+':
-      lnmqaos(a.b, a.n, b.b, b.n, r.b, &r.n, 0);
+// Functions of the running value alone.
+bool unary(const char* op, const Value& a, Value& r) {
+  static const struct {
+    const char* name;
+    int32_t code;
+  } series[] = {{"cos", LNM_COS},   {"sin", LNM_SIN},   {"tan", LNM_TAN}, {"cosh", LNM_COSH},
+                {"sinh", LNM_SINH}, {"tanh", LNM_TANH}, {"exp", LNM_EXP}};
+  for (const auto& f : series)
+    if (std::strcmp(op, f.name) == 0) {
+      lnmqtra(a.b, a.n, r.b, &r.n, f.code);
       return true;
-    case '-':
-      lnmqaos(a.b, a.n, b.b, b.n, r.b, &r.n, 1);
-      return true;
-    case '*':
-    case 'x':
-      lnmmul(a.b, a.n, b.b, b.n, r.b, &r.n);
-      return true;
-    case '/':
-      lnmdiv(a.b, a.n, b.b, b.n, r.b, &r.n);
-      return true;
-    default:
-      return false;
+    }
+  if (std::strcmp(op, "sqrt") == 0) {
+    lnmsqr(a.b, a.n, r.b, &r.n);
+  } else if (std::strcmp(op, "ln") == 0) {
+    lnmln(a.b, a.n, r.b, &r.n);
+  } else if (std::strcmp(op, "floor") == 0 || std::strcmp(op, "ceil") == 0) {
+    lnmflo(a.b, a.n, r.b, &r.n, op[0] == 'c');
+  } else if (std::strcmp(op, "abs") == 0) {
+    lnmabs(a.b, a.n, r.b, &r.n);
+  } else if (std::strcmp(op, "neg") == 0) {
+    lnmneg(a.b, a.n, r.b, &r.n);
+  } else {
+    return false;
   }
+  return true;
+}
+
+// Operations with a number after them.
+bool binary(const char* op, const Value& a, const Value& b, Value& r) {
+  if (std::strcmp(op, "+") == 0) {
+    lnmqaos(a.b, a.n, b.b, b.n, r.b, &r.n, 0);
+  } else if (std::strcmp(op, "-") == 0) {
+    lnmqaos(a.b, a.n, b.b, b.n, r.b, &r.n, 1);
+  } else if (std::strcmp(op, "*") == 0 || std::strcmp(op, "x") == 0) {
+    lnmmul(a.b, a.n, b.b, b.n, r.b, &r.n);
+  } else if (std::strcmp(op, "/") == 0) {
+    lnmdiv(a.b, a.n, b.b, b.n, r.b, &r.n);
+  } else if (std::strcmp(op, "mod") == 0) {
+    lnmmod(a.b, a.n, b.b, b.n, r.b, &r.n);
+  } else if (std::strcmp(op, "pow") == 0 || std::strcmp(op, "^") == 0) {
+    lnmbex(a.b, a.n, b.b, b.n, r.b, &r.n);
+  } else if (std::strcmp(op, "log") == 0) {
+    lnmlog(b.b, b.n, a.b, a.n, r.b, &r.n);  // the running value to the base given
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Operations with a 32-bit integer after them.
+bool with_count(const char* op, const Value& a, int32_t k, Value& r) {
+  if (std::strcmp(op, "round") == 0) {
+    lnmrou(a.b, a.n, r.b, &r.n, k);
+  } else if (std::strcmp(op, "trunc") == 0) {
+    lnmtru(a.b, a.n, r.b, &r.n, k);
+  } else if (std::strcmp(op, "digits") == 0) {
+    lnmfpr(a.b, a.n, r.b, &r.n, k);
+  } else if (std::strcmp(op, "ipow") == 0) {
+    lnmpow(a.b, a.n, r.b, &r.n, k);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool takes_count(const char* op) {
+  return !std::strcmp(op, "round") || !std::strcmp(op, "trunc") || !std::strcmp(op, "digits") ||
+         !std::strcmp(op, "ipow");
 }
 
 int num(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
     std::printf(
-        "usage: zunt num NUMBER [OP NUMBER]...\n"
+        "usage: zunt num NUMBER [STEP]...\n"
+        "       zunt num --width N NUMBER\n"
         "       zunt num --double NUMBER\n"
-        "Evaluates left to right with exact decimal arithmetic (OP is + - * x /) and prints\n"
-        "each value with its bytes. --double converts a binary double instead.\n");
+        "Evaluates left to right with exact decimal arithmetic and prints each value with its\n"
+        "bytes. Steps:\n"
+        "  + - * x / mod pow log NUMBER    (pow: real power; log: to that base)\n"
+        "  round N, trunc N                to N decimal places (negative: left of the point)\n"
+        "  digits N, ipow N                to N significant digits; to the integer power N\n"
+        "  floor ceil abs neg sqrt ln exp sin cos tan sinh cosh tanh\n"
+        "--width N writes the number into a field of N characters (negative: scientific)\n"
+        "between bars. --double converts a binary double instead.\n");
     return argc < 2 ? 2 : 0;
+  }
+  if (std::strcmp(argv[1], "--width") == 0) {
+    int32_t w;
+    if (argc != 4 || !parse_int(argv[2], w) || w == INT32_MIN || w > 4096 || w < -4096)
+      return usage_error("num", "--width takes a width of -4096..4096 and one number");
+    Value v;
+    if (!parse(argv[3], v)) return usage_error("num", "not a number (e.g. 12.5, -3e-7, inf)");
+    std::string field(static_cast<size_t>(w < 0 ? -w : w), ' ');
+    lnmnuc(v.b, v.n, field.data(), w, nullptr);
+    std::printf("|%s|\n", field.c_str());
+    return 0;
   }
   if (std::strcmp(argv[1], "--double") == 0) {
     if (argc != 3) return usage_error("num", "--double takes one number");
@@ -178,14 +215,25 @@ int num(int argc, char** argv) {
   Value acc;
   if (!parse(argv[1], acc)) return usage_error("num", "not a number (e.g. 12.5, -3e-7, inf)");
   show(argv[1], acc);
-  for (int i = 2; i < argc; i += 2) {
-    if (i + 1 >= argc) return usage_error("num", "an operator needs a number after it");
+  for (int i = 2; i < argc; ++i) {
+    const char* op = argv[i];
     Value b, r;
-    if (!parse(argv[i + 1], b)) return usage_error("num", "not a number (e.g. 12.5, -3e-7, inf)");
-    if (std::strlen(argv[i]) != 1 || !apply(argv[i][0], acc, b, r))
-      return usage_error("num", "operators are + - * x /");
     char label[64];
-    std::snprintf(label, sizeof label, "%s %s", argv[i], argv[i + 1]);
+    if (unary(op, acc, r)) {
+      std::snprintf(label, sizeof label, "%s", op);
+    } else {
+      if (i + 1 >= argc) return usage_error("num", "unknown step, or a step without its argument");
+      const char* arg = argv[++i];
+      int32_t k;
+      if (takes_count(op)) {
+        if (!parse_int(arg, k)) return usage_error("num", "round, trunc, digits and ipow take an integer");
+        with_count(op, acc, k, r);
+      } else {
+        if (!parse(arg, b)) return usage_error("num", "not a number (e.g. 12.5, -3e-7, inf)");
+        if (!binary(op, acc, b, r)) return usage_error("num", "unknown step (see zunt num --help)");
+      }
+      std::snprintf(label, sizeof label, "%s %s", op, arg);
+    }
     show(label, r);
     acc = r;
   }
@@ -193,8 +241,9 @@ int num(int argc, char** argv) {
 }
 
 void showcase() {
-  std::printf("Numbers are up to 20 base-100 digits behind an exponent byte; bytes compare\n"
-              "in numeric order.\n");
+  std::printf(
+      "Numbers are up to 20 base-100 digits behind an exponent byte; bytes compare\n"
+      "in numeric order.\n");
   Value a, b, r;
   int32_t i1 = 1234567, i2 = -2147483647 - 1;
   lnmmin(&i1, 4, 2, a.b, &a.n);
@@ -223,6 +272,20 @@ void showcase() {
     std::memcpy(k.b, c + 1, static_cast<size_t>(k.n));
     show(name, k);
   }
+  Value small, carry;
+  lnmsqr(nullptr, 2, r.b, &r.n);
+  show("sqrt(2)", r);
+  lnmln(nullptr, 10, r.b, &r.n);
+  show("ln(10) by the series", r);
+  parse("99.995", carry);
+  lnmrou(carry.b, carry.n, r.b, &r.n, 2);
+  show("99.995 rounded to 2 places", r);
+  lnmqtra(nullptr, -4, r.b, &r.n, LNM_SIN);
+  show("sin -4", r);
+  char field[12];
+  parse("-0.000012345", small);
+  lnmnuc(small.b, small.n, field, 9, nullptr);
+  std::printf("  %-28s |%.9s|\n", "-0.000012345 in 9 characters", field);
   Value big, tiny;
   parse("9.9e125", big);
   lnmmul(big.b, big.n, nullptr, 100, r.b, &r.n);
@@ -232,7 +295,8 @@ void showcase() {
   show("1e-130 / 1000 (underflow)", r);
 }
 
-const Registrar num_cmd(Command{"num", "NUMBER [OP NUMBER]...", "exact decimal arithmetic, showing the bytes", num});
+const Registrar num_cmd(Command{"num", "NUMBER [OP NUMBER]...", "exact decimal arithmetic, showing the bytes",
+                                num});
 const Registrar num_show(ShowcaseSection{10, "Numbers", showcase});
 
 }  // namespace

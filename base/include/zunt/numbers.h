@@ -123,6 +123,67 @@ ZUNT_API int32_t lnmqosb(const lnm_number *n, int32_t len, int32_t *words, int32
 ZUNT_API void lnmqsbo(lnm_number *dst, int32_t *dstlen, int32_t sign, int32_t exp, const int32_t *first,
                       const int32_t *end);
 
+/* ---- Rounding and scaling ----
+ * Decimal places count from the units digit: 2 keeps hundredths, 0 the integer, -2 rounds to
+ * hundreds. Counts may be any 32-bit value. */
+
+/* Rounded to places decimal places, half away from zero. */
+ZUNT_API void lnmrou(const lnm_number *n, int32_t len, lnm_number *dst, int32_t *dstlen, int32_t places);
+
+/* Truncated toward zero to places decimal places. */
+ZUNT_API void lnmtru(const lnm_number *n, int32_t len, lnm_number *dst, int32_t *dstlen, int32_t places);
+
+/* Floor (ceiling 0) or ceiling (ceiling non-zero). */
+ZUNT_API void lnmflo(const lnm_number *n, int32_t len, lnm_number *dst, int32_t *dstlen, int32_t ceiling);
+
+/* Rounded half away from zero to digits significant decimal digits. */
+ZUNT_API void lnmfpr(const lnm_number *n, int32_t len, lnm_number *dst, int32_t *dstlen, int32_t digits);
+
+/* Column check: rounded to scale decimal places when it has more; *overflow (may be null) is set
+ * to 1 when the result has more than limit integer decimal digits or is an infinity, else 0.
+ * The value is written either way. */
+ZUNT_API void lnmsca(const lnm_number *n, int32_t len, lnm_number *dst, int32_t *dstlen, int32_t limit,
+                     int32_t scale, int32_t *overflow);
+
+/* a - b * trunc(a / b): a non-zero result has the sign of a and a magnitude below |b| (exactly,
+ * for quotients below 10^40; beyond that the rounded quotient is used). a mod 0, a mod an
+ * infinity and an infinite a give a. Machine integers accepted. */
+ZUNT_API void lnmmod(const lnm_number *a, int32_t alen, const lnm_number *b, int32_t blen, lnm_number *dst,
+                     int32_t *dstlen);
+
+/* ---- Mathematical functions (every number argument also takes a machine integer) ---- */
+
+/* Function codes of lnmqtra. */
+#define LNM_COS 0
+#define LNM_SIN 1
+#define LNM_TAN 2
+#define LNM_COSH 3
+#define LNM_SINH 4
+#define LNM_TANH 5
+#define LNM_EXP 6
+
+/* f(x) for the function code (another code gives zero). Trigonometric functions of an infinity
+ * give negative infinity; exp(-inf) is 0, cosh(+-inf) +inf, tanh(+-inf) +-1. */
+ZUNT_API void lnmqtra(const lnm_number *x, int32_t xlen, lnm_number *dst, int32_t *dstlen, int32_t code);
+
+/* Natural logarithm; zero, negative values and negative infinity give negative infinity. */
+ZUNT_API void lnmln(const lnm_number *x, int32_t xlen, lnm_number *dst, int32_t *dstlen);
+
+/* Logarithm of x to base b; a base of zero or below gives negative infinity, base 1 an infinity. */
+ZUNT_API void lnmlog(const lnm_number *b, int32_t blen, const lnm_number *x, int32_t xlen, lnm_number *dst,
+                     int32_t *dstlen);
+
+/* x to the integer power n by repeated squaring (x^0 = 1, 0^-n = +inf). */
+ZUNT_API void lnmpow(const lnm_number *x, int32_t xlen, lnm_number *dst, int32_t *dstlen, int32_t n);
+
+/* x to the power y as exp(y ln x): a base of zero or below gives 0 for y > 0, 1 for y = 0 and
+ * positive infinity for y < 0. */
+ZUNT_API void lnmbex(const lnm_number *x, int32_t xlen, const lnm_number *y, int32_t ylen, lnm_number *dst,
+                     int32_t *dstlen);
+
+/* Square root; negative values give negative infinity. */
+ZUNT_API void lnmsqr(const lnm_number *x, int32_t xlen, lnm_number *dst, int32_t *dstlen);
+
 ZUNT_END_DECLS
 
 #endif
