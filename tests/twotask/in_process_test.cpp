@@ -12,7 +12,7 @@
 #include <thread>
 
 #include <platform/message.h>
-#include "osn_internal.h"
+#include "twotask/osn_internal.h"
 #include <platform/window.h>
 
 namespace {

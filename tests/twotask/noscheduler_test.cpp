@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "osn_internal.h"
+#include "twotask/osn_internal.h"
 #include <platform/window.h>
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include <platform/message.h>
-#include "osn_internal.h"
+#include "twotask/osn_internal.h"
 #include <platform/shm.h>
 #include <platform/window.h>
 

@@ -27,7 +27,7 @@
 
 #include "echo.h"
 #include <platform/message.h>
-#include "osn_internal.h"
+#include "twotask/osn_internal.h"
 #include <platform/rundir.h>
 #include <platform/sysinfo.h>
 #include <platform/window.h>
