@@ -2,7 +2,7 @@
 # runtime library (no exceptions, no RTTI, hidden symbols).
 
 set(ZUNT_WARNINGS -Wall -Wextra -Wshadow $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor> -Wcast-align
-    -Wformat=2 -Wimplicit-fallthrough)
+    -Wformat=2 -Wimplicit-fallthrough -Wconversion -Wsign-conversion)
 if(ZUNT_WERROR)
   list(APPEND ZUNT_WARNINGS -Werror)
 endif()
