@@ -48,9 +48,9 @@ uint64_t next(uint64_t& s) {
 #if ZUNT_HAVE_DEC128
 dec128 dec128_from(const std::string& digits, int exp10, bool neg) {
   // Exact up to 34 digits: the mantissa in two halves, scaled by exact powers of ten.
-  dec128 v = 0;
-  for (char c : digits) v = v * 10 + (c - '0');
-  dec128 ten = 10;
+  const dec128 ten = static_cast<dec128>(10);
+  dec128 v = static_cast<dec128>(0);
+  for (char c : digits) v = v * ten + static_cast<dec128>(c - '0');
   if (exp10 > 0)
     for (int i = 0; i < exp10; ++i) v *= ten;
   else

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "echo.h"
-#include "osn_internal.h"
+#include "twotask/osn_internal.h"
 #include "runtime_dir.h"
 
 namespace {

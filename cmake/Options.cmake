@@ -2,7 +2,7 @@
 # runtime library (no exceptions, no RTTI, hidden symbols).
 
 set(ZUNT_WARNINGS -Wall -Wextra -Wshadow $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor> -Wcast-align
-    -Wformat=2 -Wimplicit-fallthrough)
+    -Wformat=2 -Wimplicit-fallthrough -Wconversion -Wsign-conversion)
 if(ZUNT_WERROR)
   list(APPEND ZUNT_WARNINGS -Werror)
 endif()
@@ -36,11 +36,11 @@ function(zunt_runtime target)
   target_compile_definitions(${target} PRIVATE ZUNT_BUILDING=1)
 endfunction()
 
-# zunt_shared_library(NAME name OBJECTS objlib EXPORTS files... LIBS libs...)
-# Wraps an object library into lib<name>.so whose dynamic symbol table holds exactly the
+# zunt_shared_library(NAME name OBJECTS objlibs... EXPORTS files... LIBS libs...)
+# Wraps object libraries into lib<name>.so whose dynamic symbol table holds exactly the
 # names listed in the export files (one name a line, '#' comments), through a version script.
 function(zunt_shared_library)
-  cmake_parse_arguments(A "" "NAME;OBJECTS" "EXPORTS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME" "OBJECTS;EXPORTS;LIBS" ${ARGN})
   set(names "")
   foreach(f ${A_EXPORTS})
     file(STRINGS ${f} lines)
@@ -68,7 +68,10 @@ function(zunt_shared_library)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/exports/${A_NAME}.txt CONTENT "${names_text}\n")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${A_EXPORTS})
 
-  add_library(${A_NAME} SHARED $<TARGET_OBJECTS:${A_OBJECTS}>)
+  add_library(${A_NAME} SHARED)
+  foreach(o ${A_OBJECTS})
+    target_sources(${A_NAME} PRIVATE $<TARGET_OBJECTS:${o}>)
+  endforeach()
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
   target_link_options(${A_NAME} PRIVATE -Wl,--version-script=${vs})
   if(NOT ZUNT_SANITIZE)

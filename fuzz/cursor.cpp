@@ -39,7 +39,8 @@ uint32_t read_all(const lim_cursor& c) {
   uint32_t x = limc2wx(&c) ^ limctv(&c) ^ limdspx(&c);
   x ^= limalpx(&c) ^ limalnx(&c) ^ limdigx(&c) ^ limxdix(&c) ^ limspax(&c) ^ limblax(&c);
   x ^= limpunx(&c) ^ limgrax(&c) ^ limprix(&c) ^ limuppx(&c) ^ limlowx(&c);
-  x ^= static_cast<uint32_t>(limctex(&c, 'A') + lim_chareq(&c, '_') + lim_isalnum(&c));
+  x ^= static_cast<uint32_t>(limctex(&c, 'A')) + static_cast<uint32_t>(lim_chareq(&c, '_')) +
+       static_cast<uint32_t>(lim_isalnum(&c));
   require(limcntx(&c) == 0 || lim_issb(&c));  // a multibyte character is never a control
   return x;
 }

@@ -176,21 +176,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 8: {
       // lnminc on a 22-byte buffer whose length is arbitrary.
       std::unique_ptr<uint8_t[]> buf(new uint8_t[22]);
-      for (int i = 0; i < 22; ++i) buf[i] = in.byte();
+      for (size_t i = 0; i < 22; ++i) buf[i] = in.byte();
       int32_t len = static_cast<int32_t>(in.byte() % 24);
       lnminc(buf.get(), prefixed ? nullptr : &len);
       break;
     }
     case 9: {
       std::unique_ptr<uint8_t[]> buf(new uint8_t[22]);
-      for (int i = 0; i < 22; ++i) buf[i] = in.byte();
+      for (size_t i = 0; i < 22; ++i) buf[i] = in.byte();
       lnmqprs(buf.get(), out.get(), np, in.byte() & 1);
       break;
     }
     case 10: {
       int32_t count = 1 + in.byte() % 40;
       std::unique_ptr<uint8_t[]> buf(new uint8_t[static_cast<size_t>(count)]);
-      for (int32_t i = 0; i < count; ++i) buf[i] = in.byte();
+      for (size_t i = 0; i < static_cast<size_t>(count); ++i) buf[i] = in.byte();
       int32_t r = lnmqnrm(buf.get(), count);
       require(r >= 1 && r <= 21);
       break;
@@ -208,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 12: {
       int32_t count = in.byte() % 30;
       std::unique_ptr<int32_t[]> w(new int32_t[static_cast<size_t>(count) + 1]);
-      for (int32_t i = 0; i < count; ++i) w[i] = static_cast<int8_t>(in.byte());
+      for (size_t i = 0; i < static_cast<size_t>(count); ++i) w[i] = static_cast<int8_t>(in.byte());
       lnmqsbo(out.get(), np, in.byte() & 1, static_cast<int8_t>(in.byte()), w.get(), w.get() + count);
       require(result_ok());
       break;

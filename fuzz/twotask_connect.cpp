@@ -1,11 +1,11 @@
-// links: mirelink_core
+// links: mirelink_internal
 // The connect-text token splitter and number reader, the buffer-size rules of both sides and
 // the reading of the quantum setting, on arbitrary bytes of any length.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "osn_internal.h"
+#include "twotask/osn_internal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zunt::osn;

@@ -1,4 +1,4 @@
-// links: mirelink_core
+// links: mirelink_internal
 // Arbitrary message sequences with arbitrary parameters delivered to a connection's window
 // procedure. Each input is a run of 12-byte records (message, wParam, lParam); a wParam of 1
 // stands for the peer's window, so forged protocol messages from the peer are covered too.
@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "osn_internal.h"
+#include "twotask/osn_internal.h"
 #include "runtime_dir.h"
 
 namespace {

@@ -9,7 +9,7 @@ extern "C" {
 
 void lbitvu(uint8_t* bytes, const uint8_t* bits, uint32_t n, uint8_t mask) {
   for (uint32_t i = 0; i < n; ++i) {
-    if ((bits[i / 8] >> (i % 8)) & 1u)
+    if ((static_cast<uint32_t>(bits[i / 8]) >> (i % 8)) & 1u)
       bytes[i] = uint8_t(bytes[i] | mask);
     else
       bytes[i] = uint8_t(bytes[i] & ~mask);

@@ -127,7 +127,8 @@ TEST(NlsLanguages, RecordsMatchTheTable) {
   // The placeholder: empty texts, numbers zero, name arrays of empty names.
   const li_langdef* z = liltbn[0];
   EXPECT_STREQ(z->lang_name, "");
-  EXPECT_EQ(z->lang_territory + z->lang_charset + z->lang_sort + z->lang_attrs, 0u);
+  EXPECT_EQ(z->lang_territory + z->lang_charset + z->lang_sort, 0);
+  EXPECT_EQ(z->lang_attrs, 0u);
   EXPECT_STREQ(z->lang_month_names[11], "");
   EXPECT_STREQ(z->lang_yes, "");
 }

@@ -23,7 +23,7 @@ std::vector<uint16_t> codes(const std::string& utf8, const char* set, const char
   EXPECT_NE(bytes[0], '<') << utf8;
   const li_csdef* d = lictbn[cs(set)];
   std::vector<uint16_t> v;
-  for (unsigned char b : bytes) v.push_back(d->cs_to_code[b]);
+  for (char b : bytes) v.push_back(d->cs_to_code[static_cast<unsigned char>(b)]);
   return v;
 }
 
@@ -91,19 +91,19 @@ TEST(NlsSorts, TableOfSorts) {
 TEST(NlsSorts, FixedWeights) {
   const li_sortdef* we = sort("WEST_EUROPEAN");
   const li_sortdef* de = sort("GERMAN");
-  EXPECT_EQ(we->sort_primary['A'], 20);
-  EXPECT_EQ(we->sort_primary['a'], 20);
-  EXPECT_EQ(we->sort_secondary['A'], 1);
-  EXPECT_EQ(we->sort_secondary['a'], 2);
-  EXPECT_EQ(de->sort_secondary['a'], 1);  // lower case first
-  EXPECT_EQ(de->sort_secondary['A'], 2);
-  EXPECT_EQ(we->sort_primary['b'], 25);
-  EXPECT_EQ(we->sort_primary['c'], 30);
-  EXPECT_EQ(we->sort_primary['d'], 35);
-  EXPECT_EQ(we->sort_primary[' '], 1);
-  EXPECT_EQ(we->sort_primary['-'], 0);
-  EXPECT_EQ(we->sort_primary['\''], 0);
-  EXPECT_EQ(we->sort_secondary['-'], 0);
+  EXPECT_EQ(we->sort_primary[uint8_t{'A'}], 20);
+  EXPECT_EQ(we->sort_primary[uint8_t{'a'}], 20);
+  EXPECT_EQ(we->sort_secondary[uint8_t{'A'}], 1);
+  EXPECT_EQ(we->sort_secondary[uint8_t{'a'}], 2);
+  EXPECT_EQ(de->sort_secondary[uint8_t{'a'}], 1);  // lower case first
+  EXPECT_EQ(de->sort_secondary[uint8_t{'A'}], 2);
+  EXPECT_EQ(we->sort_primary[uint8_t{'b'}], 25);
+  EXPECT_EQ(we->sort_primary[uint8_t{'c'}], 30);
+  EXPECT_EQ(we->sort_primary[uint8_t{'d'}], 35);
+  EXPECT_EQ(we->sort_primary[uint8_t{' '}], 1);
+  EXPECT_EQ(we->sort_primary[uint8_t{'-'}], 0);
+  EXPECT_EQ(we->sort_primary[uint8_t{'\''}], 0);
+  EXPECT_EQ(we->sort_secondary[uint8_t{'-'}], 0);
   for (int d = 0; d < 10; ++d) EXPECT_EQ(we->sort_primary['0' + d], 240 + d);
   for (int i = 1; i < LI_SORT_COUNT; ++i) {
     const li_sortdef* s = listab[i];
@@ -288,13 +288,13 @@ TEST(NlsSorts, ExtendedSortLists) {
   const li_sortdef* xg = sort("XGERMAN");
   const li_sort_expansion* sz = xg->sort_expansions;
   EXPECT_EQ(sz->code, 492);
-  EXPECT_EQ(sz->p1, xg->sort_primary['s']);
-  EXPECT_EQ(sz->s1, xg->sort_secondary['s']);
-  EXPECT_GT(sz->s2, xg->sort_secondary['s']);
+  EXPECT_EQ(sz->p1, xg->sort_primary[uint8_t{'s'}]);
+  EXPECT_EQ(sz->s1, xg->sort_secondary[uint8_t{'s'}]);
+  EXPECT_GT(sz->s2, xg->sort_secondary[uint8_t{'s'}]);
   const li_sortdef* du = sort("XDUTCH");
   EXPECT_EQ(du->sort_expansions[0].code, 340);  // Ĳ
-  EXPECT_EQ(du->sort_expansions[0].p1, du->sort_primary['i']);
-  EXPECT_EQ(du->sort_expansions[0].p2, du->sort_primary['j']);
+  EXPECT_EQ(du->sort_expansions[0].p1, du->sort_primary[uint8_t{'i'}]);
+  EXPECT_EQ(du->sort_expansions[0].p2, du->sort_primary[uint8_t{'j'}]);
   EXPECT_EQ(du->sort_upper_specials[0].source_count, 2u);
   EXPECT_EQ(du->sort_upper_specials[0].source[0], 'I');
   EXPECT_EQ(du->sort_upper_specials[0].source[1], 'j');
@@ -321,8 +321,10 @@ TEST(NlsSorts, ExtendedSortLists) {
     }
     for (const li_sort_special* u = s->sort_upper_specials; u && u->source_count; ++u) want[u->source[0]] |= 0x10;
     for (const li_sort_special* b = s->sort_base_specials; b && b->source_count; ++b) want[b->source[0]] |= 0x40;
-    for (int c = 0; c < LI_SORT_CODES; ++c)
-      ASSERT_EQ(s->sort_code_flags[c], want[c] ? want[c] : 0x01) << s->sort_name << " code " << c;
+    for (int c = 0; c < LI_SORT_CODES; ++c) {
+      const unsigned char wc = want[static_cast<size_t>(c)];
+      ASSERT_EQ(s->sort_code_flags[c], wc ? wc : 0x01) << s->sort_name << " code " << c;
+    }
   }
   EXPECT_EQ(contractions, 2 + 6 + 18 + 6 + 3);
 

@@ -117,8 +117,8 @@ TEST(Multibyte, AttributeTablesFollowTheByteRanges) {
                    {'!', LI_MBA_PUNCT},
                    {0, LI_MBA_CNTRL}};
       for (const auto& a : ascii) EXPECT_EQ(cs->cs_lead_attrs[a.b], a.attr) << r.set << " " << int(a.b);
-      EXPECT_EQ(cs->cs_upper['q'], 'Q');
-      EXPECT_EQ(cs->cs_lower['Q'], 'q');
+      EXPECT_EQ(cs->cs_upper[uint8_t{'q'}], 'Q');
+      EXPECT_EQ(cs->cs_lower[uint8_t{'Q'}], 'q');
     }
   }
 }
@@ -165,7 +165,7 @@ TEST(Multibyte, ClassTreesAndCaseDeltasAgreeWithIconv) {
           EXPECT_EQ(cs->cs_mb_upper_delta[idx], 0);
           if (int32_t d = cs->cs_mb_lower_delta[idx]) {
             ++cased;
-            EXPECT_EQ(dec.decode(bytes_of(code + d, 2, o.host)), long(towlower(wint_t(u))))
+            EXPECT_EQ(dec.decode(bytes_of(code + static_cast<uint32_t>(d), 2, o.host)), long(towlower(wint_t(u))))
                 << o.set << std::hex << code;
           }
         }
@@ -174,7 +174,7 @@ TEST(Multibyte, ClassTreesAndCaseDeltasAgreeWithIconv) {
           EXPECT_EQ(cs->cs_mb_lower_delta[idx], 0);
           if (int32_t d = cs->cs_mb_upper_delta[idx]) {
             ++cased;
-            EXPECT_EQ(dec.decode(bytes_of(code + d, 2, o.host)), long(towupper(wint_t(u))))
+            EXPECT_EQ(dec.decode(bytes_of(code + static_cast<uint32_t>(d), 2, o.host)), long(towupper(wint_t(u))))
                 << o.set << std::hex << code;
           }
         }

@@ -248,8 +248,8 @@ TEST(SingleByteData, ArabicShapingSets) {
     EXPECT_STREQ(lictbn[cs->cs_glyph_charset]->cs_name, r.glyph == 41 ? "AR8ASMO8X" : "AR8ISO8859P6");
     EXPECT_EQ(cs->cs_ligatures != nullptr, r.ligatures) << r.set;
     // Every letter of the set has a joining class; digits and Latin letters do not join.
-    EXPECT_EQ(cs->cs_shape_table['A'], LI_SHAPE_NONE);
-    EXPECT_EQ(cs->cs_shape_table['1'], LI_SHAPE_NONE);
+    EXPECT_EQ(cs->cs_shape_table[uint8_t{'A'}], LI_SHAPE_NONE);
+    EXPECT_EQ(cs->cs_shape_table[uint8_t{'1'}], LI_SHAPE_NONE);
     if (!cs->cs_ligatures) continue;
     unsigned n = 0;
     for (const uint8_t* l = cs->cs_ligatures; *l; l += 3, ++n) {

@@ -315,6 +315,10 @@ void expect_sums_match(const Num& a, const Num& b) {
     if (zunt::num::add_sub_fast({a.p(), a.n()}, {b.p(), b.n()}, op != 0, fast, &fn)) {
       ASSERT_EQ(from_bare(fast, fn), from_bare(slow, sn)) << a << (op ? " - " : " + ") << b << " (scalar)";
     }
+    // The 512-bit kernel, where the processor has it.
+    if (zunt::num::add_sub_wide({a.p(), a.n()}, {b.p(), b.n()}, op != 0, fast, &fn)) {
+      ASSERT_EQ(from_bare(fast, fn), from_bare(slow, sn)) << a << (op ? " - " : " + ") << b << " (512-bit)";
+    }
   }
 }
 using BinaryOp = void (*)(const lnm_number*, int32_t, const lnm_number*, int32_t, lnm_number*, int32_t*);
@@ -330,14 +334,25 @@ void expect_product_matches(const Num& a, const Num& b) {
   // The scalar limb path, which processors without the vector kernel take.
   uint8_t fast[22], slow[22];
   int32_t fn = -1, sn = -2;
+  zunt::num::multiply_generic(a.p(), a.n(), b.p(), b.n(), slow, &sn);
   if (zunt::num::multiply_fast({a.p(), a.n()}, {b.p(), b.n()}, fast, &fn)) {
-    zunt::num::multiply_generic(a.p(), a.n(), b.p(), b.n(), slow, &sn);
     ASSERT_EQ(from_bare(fast, fn), from_bare(slow, sn)) << a << " * " << b << " (scalar)";
+  }
+  // The 512-bit kernel, where the processor has it (it declines products whose carries
+  // ripple far).
+  if (zunt::num::multiply_wide({a.p(), a.n()}, {b.p(), b.n()}, fast, &fn)) {
+    ASSERT_EQ(from_bare(fast, fn), from_bare(slow, sn)) << a << " * " << b << " (512-bit)";
   }
 }
 void expect_quotient_matches(const Num& a, const Num& b) {
   expect_same(lnmdiv, zunt::num::divide_generic, " / ", a, b);
   expect_same(zunt::num::divide_portable, zunt::num::divide_generic, " / (portable) ", a, b);
+  uint8_t fast[22], slow[22];
+  int32_t fn = -1, sn = -2;
+  if (zunt::num::divide_wide({a.p(), a.n()}, {b.p(), b.n()}, fast, &fn)) {
+    zunt::num::divide_generic(a.p(), a.n(), b.p(), b.n(), slow, &sn);
+    ASSERT_EQ(from_bare(fast, fn), from_bare(slow, sn)) << a << " / " << b << " (512-bit)";
+  }
 }
 
 // The word-at-a-time addition, the digit-pair multiplication and the division with deferred

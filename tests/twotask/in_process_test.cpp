@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "osn_internal.h"
+#include "twotask/osn_internal.h"
 #include "runtime_dir.h"
 
 namespace {

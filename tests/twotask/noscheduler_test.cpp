@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "osn_internal.h"
+#include "twotask/osn_internal.h"
 #include "runtime_dir.h"
 
 namespace {

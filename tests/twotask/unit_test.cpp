@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "osn_internal.h"
+#include "twotask/osn_internal.h"
 #include "runtime_dir.h"
 
 namespace {

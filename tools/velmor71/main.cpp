@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "echo.h"
-#include "osn_internal.h"
+#include "twotask/osn_internal.h"
 
 namespace {
 

@@ -1,504 +1,20 @@
-// Addition, subtraction and multiplication of two canonical finite non-zero numbers, eight
-// digits at a time, and the rounding and encoding of results held as digit windows.
-//
-// A window holds 24 base-100 digit positions, one digit per byte, in three 64-bit words. For
-// arithmetic it is a 192-bit integer with position 0 in the top byte (h: positions 0..7,
-// m: 8..15, l: 16..23), so that a binary carry runs from later digits to earlier ones.
-// Adding 156 to each byte of one addend turns a decimal carry into a binary one: one 192-bit
-// addition carries through all 24 digits, and the bytes that did not carry give back their
-// bias. A subtraction adds the complement plus one. Signs, operand order, the alignment shift
-// and the rounding only select masks and shift counts, so operands of random signs and
-// magnitudes cost no mispredicted branches; only the rarer carry out of the window and
-// cancelled leading digits branch. The result is the same, byte for byte, as the
-// digit-by-digit window arithmetic of add_sub_generic, which handles everything this path
-// declines.
-//
-// Products are formed on limbs of four digits (below 10^8) from the same digit words; see
-// multiply_fast for how exactly the partial products of the word-by-word accumulation are
-// kept.
+// The 512-bit kernels of the four operations (AVX-512 F, BW, VL, DQ, VBMI and BMI2), for
+// canonical finite non-zero operands: each function is compiled for those instructions with a
+// target attribute, so the file builds for the baseline x86-64, and is entered only after
+// arith.cpp has found the instructions on the processor. They give, byte for byte, the results
+// of the definitions in arith_ref.cpp; where an operand or a rare carry does not suit them
+// they return false and write nothing, and the portable kernels take over.
 #include <cstring>
 
 #if defined(__x86_64__)
 #include <x86intrin.h>
 #endif
 
+#include "numbers/arith_kernels.h"
 #include "numbers/number_internal.h"
+#include "numbers/window_inl.h"
 
 namespace zunt::num {
-namespace {
-
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kHigh = 0x8080808080808080ull;
-
-inline uint64_t load64(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-inline void store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
-
-// Bytes whose value is 100 or more (bit 7 of each such byte).
-inline uint64_t ge100(uint64_t x) { return (((x & ~kHigh) + 0x1C1C1C1C1C1C1C1Cull) | x) & kHigh; }
-
-struct Window {
-  uint64_t w[3];  // digits 0..23, first digit in the low byte of w[0]
-};
-
-// The bytes [0, len) of p (len 1..21) as a 24-byte image, zero beyond len; reads nothing
-// outside them.
-inline Window load_image(const uint8_t* p, int len) {
-  Window r{{0, 0, 0}};
-  if (len >= 16) {
-    r.w[0] = load64(p);
-    r.w[1] = load64(p + 8);
-    if (len > 16) r.w[2] = load64(p + len - 8) >> (8 * (24 - len));
-  } else if (len >= 8) {
-    r.w[0] = load64(p);
-    if (len > 8) r.w[1] = load64(p + len - 8) >> (8 * (16 - len));
-  } else if (len >= 4) {
-    uint32_t a, b;
-    std::memcpy(&a, p, 4);
-    std::memcpy(&b, p + len - 4, 4);
-    r.w[0] = a | (static_cast<uint64_t>(b) << (8 * (len - 4)));
-  } else {
-    r.w[0] = p[0] | (len > 1 ? static_cast<uint64_t>(p[1]) << 8 : 0) | (len > 2 ? static_cast<uint64_t>(p[2]) << 16 : 0);
-  }
-  return r;
-}
-
-// Writes bytes [0, n) (n 1..21) of a 24-byte image, nothing beyond.
-inline void store_image(uint8_t* dst, const uint64_t* o, int n) {
-  if (n >= 16) {
-    store64(dst, o[0]);
-    store64(dst + 8, o[1]);
-    if (n > 16) store64(dst + n - 8, (o[1] >> (8 * (n - 16))) | (o[2] << (8 * (24 - n))));
-  } else if (n >= 8) {
-    store64(dst, o[0]);
-    if (n > 8) store64(dst + n - 8, (o[0] >> (8 * (n - 8))) | (o[1] << (8 * (16 - n))));
-  } else if (n >= 4) {
-    uint32_t a = static_cast<uint32_t>(o[0]), b = static_cast<uint32_t>(o[0] >> (8 * (n - 4)));
-    std::memcpy(dst, &a, 4);
-    std::memcpy(dst + n - 4, &b, 4);
-  } else {
-    for (int i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(o[0] >> (8 * i));
-  }
-}
-
-// The low k bytes of a word (k = 0..8).
-constexpr uint64_t kByteMask[9] = {0,
-                                   0xFFull,
-                                   0xFFFFull,
-                                   0xFFFFFFull,
-                                   0xFFFFFFFFull,
-                                   0xFFFFFFFFFFull,
-                                   0xFFFFFFFFFFFFull,
-                                   0xFFFFFFFFFFFFFFull,
-                                   ~0ull};
-inline int clamp_bytes(int k) { return k < 0 ? 0 : (k > 8 ? 8 : k); }
-
-// A canonical operand as its digits.
-struct Fast {
-  bool neg;
-  int e;
-  int n;
-  Window d;
-};
-
-// Decodes a canonical finite non-zero operand of any length; false for anything else. The
-// sign selects masks rather than branches.
-inline bool decode_any(Bytes b, Fast& f) {
-  if (b.n < 2) return false;
-  const uint8_t eb = b.p[0];
-  const uint8_t* m = b.p + 1;
-  const bool neg = (eb & 0x80) == 0;
-  const int raw = b.n - 1;  // mantissa bytes, a terminator included
-  const bool term = neg & (m[raw - 1] == kTerminator);
-  const int n = raw - static_cast<int>(term);
-  if (n == 0) return false;  // a terminator alone
-  const uint64_t sm = 0 - static_cast<uint64_t>(neg);
-  // A negative value ends with the terminator exactly when it has fewer than 20 digits (raw is
-  // at most 20, so a terminated value never has 20 digits). Digit 0 is byte 1 or byte 101; the
-  // first and the last digit must not be 0.
-  const uint8_t pad = static_cast<uint8_t>(1 + (sm & 100));
-  const bool bad = (neg & !term & (n != LNM_DIGITS)) | (m[0] == pad) | (m[n - 1] == pad);
-  // Digits are byte - 1 or 101 - byte within the first n bytes and 0 beyond. A byte outside
-  // the digit range decodes to 100 or more (a borrow it causes only reaches later bytes, and
-  // the value is rejected anyway); the terminator lies beyond the mask.
-  const Window img = load_image(m, n);
-  uint64_t big = 0;
-  for (int i = 0; i < 3; ++i) {
-    const uint64_t mask = kByteMask[clamp_bytes(n - 8 * i)];
-    const uint64_t x = img.w[i];
-    const uint64_t pos = x - (kOnes & mask);
-    const uint64_t ng = (0x6565656565656565ull & mask) - x;
-    const uint64_t d = (pos ^ ((pos ^ ng) & sm)) & mask;
-    big |= ge100(d);
-    f.d.w[i] = d;
-  }
-  if (bad | (big != 0)) return false;
-  f.neg = neg;
-  f.e = static_cast<int>(static_cast<uint8_t>(eb ^ static_cast<uint8_t>(sm))) - 193;
-  f.n = n;
-  return true;
-}
-
-// decode_any for the common case of 8 digits or more, without branches on the sign or the
-// length: digit = (byte ^ s) - k with s = 0, k = 1 for a positive value and s = 0xFF, k = 154
-// (255 - byte - 154 = 101 - byte) for a negative one; neither borrows for a byte in range.
-__attribute__((always_inline)) inline bool decode(Bytes b, Fast& f) {
-  if (__builtin_expect(b.n < 9, 0)) return decode_any(b, f);
-  const uint8_t eb = b.p[0];
-  const uint8_t* m = b.p + 1;
-  const bool neg = (eb & 0x80) == 0;
-  const int raw = b.n - 1;  // 8..20 mantissa bytes, a terminator included
-  const bool term = neg & (m[raw - 1] == kTerminator);
-  const int n = raw - static_cast<int>(term);
-  if (__builtin_expect(n < 8, 0)) return decode_any(b, f);
-  const uint64_t sm = 0 - static_cast<uint64_t>(neg);
-  const uint64_t k = kOnes + (sm & (0x9A9A9A9A9A9A9A9Aull - kOnes));
-  const uint8_t pad = static_cast<uint8_t>(1 + (sm & 100));  // the byte of digit 0
-  // Bytes 8 .. min(n, 16) - 1 from an in-bounds load, and bytes 16 .. n - 1 (none below 17).
-  const int short1 = n < 16 ? 16 - n : 0;
-  const int n2 = n < 16 ? 16 : n;
-  const uint64_t last = load64(m + n - 8);
-  const uint64_t w1 = (load64(m + 8 - short1) >> (4 * short1)) >> (4 * short1);  // short1 may be 8
-  const uint64_t w2 = (last >> (8 * (23 - n2))) >> 8;
-  const uint64_t d0 = (load64(m) ^ sm) - k;
-  const uint64_t d1 = ((w1 ^ sm) - k) & kByteMask[8 - short1];
-  const uint64_t d2 = ((w2 ^ sm) - k) & kByteMask[n2 - 16];
-  // A byte out of range decodes to 100 or more; the first and last digits are not 0; a
-  // negative value without the terminator has 20 digits.
-  const uint64_t over = ge100(d0) | ge100(d1) | ge100(d2);
-  const bool bad = (neg & !term & (n != LNM_DIGITS)) | ((d0 & 0xFF) == 0) | (m[n - 1] == pad);
-  if (bad | (over != 0)) return false;
-  f.d = Window{{d0, d1, d2}};
-  f.neg = neg;
-  f.e = static_cast<int>(static_cast<uint8_t>(eb ^ static_cast<uint8_t>(sm))) - 193;
-  f.n = n;
-  return true;
-}
-
-inline uint64_t bswap(uint64_t x) { return __builtin_bswap64(x); }
-
-// A window as a 192-bit integer: position 0 in the top byte of h, position 23 in the low byte
-// of l.
-struct Be {
-  uint64_t h, m, l;
-};
-inline Be to_be(const Window& w) { return Be{bswap(w.w[0]), bswap(w.w[1]), bswap(w.w[2])}; }
-
-// All ones when c holds, else zero.
-inline uint64_t all_if(bool c) { return 0 - static_cast<uint64_t>(c); }
-
-// The window moved toward later positions by s digits (0..23), the first s positions zero.
-inline Be later(const Be& v, unsigned s) {
-  const unsigned q = s >> 3, r = 8 * (s & 7);
-  const uint64_t q0 = all_if(q == 0), q1 = all_if(q == 1), q2 = all_if(q == 2);
-  const uint64_t h = v.h & q0, m = (v.m & q0) | (v.h & q1), l = (v.l & q0) | (v.m & q1) | (v.h & q2);
-  return Be{h >> r, (m >> r) | (h << 1 << (63 - r)), (l >> r) | (m << 1 << (63 - r))};
-}
-
-// The window moved toward earlier positions by s digits (0..23), dropping the first s.
-inline Be earlier(const Be& v, unsigned s) {
-  const unsigned q = s >> 3, r = 8 * (s & 7);
-  const uint64_t q0 = all_if(q == 0), q1 = all_if(q == 1), q2 = all_if(q == 2);
-  const uint64_t h = (v.h & q0) | (v.m & q1) | (v.l & q2), m = (v.m & q0) | (v.l & q1), l = v.l & q0;
-  return Be{(h << r) | (m >> 1 >> (63 - r)), (m << r) | (l >> 1 >> (63 - r)), l << r};
-}
-
-constexpr uint64_t kBias = 0x9C9C9C9C9C9C9C9Cull;  // 156 per byte: a digit + 156 <= 255
-
-// The bytes of a sum t = x + y (+ carry in at the last position), x biased by 156 per byte
-// (or an unbiased subtraction written as x + ~y + 1), turned back into digits: bit 0 of each
-// byte of t ^ x ^ y is the carry into that byte, the carry out of a byte is the carry into the
-// next one, and a byte without a carry out gives back 156 (it holds at least that, so nothing
-// borrows). cout is the carry out of position 0.
-inline Be settle(uint64_t th, uint64_t tm, uint64_t tl, uint64_t xh, uint64_t xm, uint64_t xl, const Be& y,
-                 uint64_t cout) {
-  const uint64_t il = (tl ^ xl ^ y.l) & kOnes, im = (tm ^ xm ^ y.m) & kOnes, ih = (th ^ xh ^ y.h) & kOnes;
-  const uint64_t cl = (il >> 8) | (im << 56), cm = (im >> 8) | (ih << 56), ch = (ih >> 8) | (cout << 56);
-  return Be{th - kBias + ch * 0x9C, tm - kBias + cm * 0x9C, tl - kBias + cl * 0x9C};
-}
-
-// x + y + cin with the carries settled into digits (x biased, or y complemented for a
-// subtraction); returns the carry out of position 0.
-inline uint64_t add_raw(uint64_t xh, uint64_t xm, uint64_t xl, const Be& y, uint64_t cin, Be& r) {
-  uint64_t th, tm, tl, cout;
-#if defined(__x86_64__)
-  unsigned long long a, b, c;
-  unsigned char k = _addcarry_u64(static_cast<unsigned char>(cin), xl, y.l, &a);
-  k = _addcarry_u64(k, xm, y.m, &b);
-  k = _addcarry_u64(k, xh, y.h, &c);
-  tl = a, tm = b, th = c, cout = k;
-#else
-  // x + y + c wraps exactly when the sum is below x, or equal to it with c = 1.
-  tl = xl + y.l + cin;
-  const uint64_t cl = (tl < xl) | ((tl == xl) & (cin != 0));
-  tm = xm + y.m + cl;
-  const uint64_t cm = (tm < xm) | ((tm == xm) & (cl != 0));
-  th = xh + y.h + cm;
-  cout = (th < xh) | ((th == xh) & (cm != 0));
-#endif
-  r = settle(th, tm, tl, xh, xm, xl, y, cout);
-  return cout;
-}
-
-// x + y digit by digit with decimal carries (every byte of both 0..99); returns the carry out
-// of position 0.
-inline uint64_t add_digits(const Be& x, const Be& y, Be& r) {
-  return add_raw(x.h + kBias, x.m + kBias, x.l + kBias, y, 0, r);
-}
-
-// Leading and trailing zero bits of a non-zero window.
-inline unsigned lead_zero_bits(const Be& v) {
-  const unsigned ch = static_cast<unsigned>(__builtin_clzll(v.h | 1));
-  const unsigned cm = 64 + static_cast<unsigned>(__builtin_clzll(v.m | 1));
-  const unsigned cl = 128 + static_cast<unsigned>(__builtin_clzll(v.l | 1));
-  unsigned z = v.m != 0 ? cm : cl;
-  z = v.h != 0 ? ch : z;
-  return z;
-}
-inline unsigned trail_zero_bits(const Be& v) {
-  const unsigned cl = static_cast<unsigned>(__builtin_ctzll(v.l | (1ull << 63)));
-  const unsigned cm = 64 + static_cast<unsigned>(__builtin_ctzll(v.m | (1ull << 63)));
-  const unsigned ch = 128 + static_cast<unsigned>(__builtin_ctzll(v.h | (1ull << 63)));
-  unsigned z = v.m != 0 ? cm : ch;
-  z = v.l != 0 ? cl : z;
-  return z;
-}
-
-// Rounds a result whose first digit (non-zero) is at position 0 and whose exponent e is in
-// range: with more than 20 digits the 20th goes up by one when the 21st is at least round_at
-// (a carry through 20 nines gives 1 with e + 1, an infinity beyond the range). Then encodes it
-// without its trailing zero digits and stores it.
-__attribute__((always_inline)) inline void finish_be(bool neg, int e, Be r, unsigned round_at, lnm_number* dst, int32_t* dstlen) {
-  const uint64_t up = ((r.l >> 24) & 0xFF) >= round_at;  // position 20 (0 with 20 digits or fewer)
-  r.l = (r.l & 0xFFFFFFFF00000000ull) + (up << 32);      // positions 20..23 cut, the 20th raised
-  if (__builtin_expect(((r.l >> 32) & 0xFF) == 100, 0)) {
-    // The 20th digit was 99: carry decimally from the 19th.
-    r.l -= 1ull << 32;
-    Be t;
-    if (add_digits(r, Be{0, 0, 1ull << 32}, t)) {  // 20 digits of 99: the single digit 1
-      t = Be{1ull << 56, 0, 0};
-      if (++e > kMaxExp) {
-        store_inf(neg, dst, dstlen);
-        return;
-      }
-    }
-    r = t;
-  }
-  const int count = 24 - static_cast<int>(trail_zero_bits(r) >> 3);
-  const uint64_t sm = all_if(neg);
-  // Digit d is byte d + 1, or 101 - d = (d ^ 0xFF) - 154 when negative; the exponent byte
-  // 193 + e, or its complement 62 - e.
-  const uint64_t c = kOnes + (sm & (0 - 0x9A9A9A9A9A9A9A9Aull - kOnes));
-  const uint64_t e0 = (bswap(r.h) ^ sm) + c, e1 = (bswap(r.m) ^ sm) + c, e2 = (bswap(r.l) ^ sm) + c;
-  const uint64_t ebyte = static_cast<uint8_t>(static_cast<uint8_t>(193 + e) ^ static_cast<uint8_t>(sm));
-  uint64_t o[3] = {ebyte | (e0 << 8), (e0 >> 56) | (e1 << 8), (e1 >> 56) | (e2 << 8)};
-  // A negative value with fewer than 20 digits ends with the terminator: the encoded digit 0
-  // after the last digit (byte 101) becomes 102.
-  const bool term = neg & (count < LNM_DIGITS);
-  const int at = count + 1;
-  o[at >> 3] += static_cast<uint64_t>(term) << (8 * (at & 7));
-  const int n = at + static_cast<int>(term);
-  if (dstlen != nullptr) {
-    store_image(dst, o, n);
-    *dstlen = n;
-  } else {
-    store_image(dst + 1, o, n);
-    dst[0] = static_cast<uint8_t>(n);
-  }
-}
-
-}  // namespace
-
-void store_window(bool neg, int e, const DigitWindow& win, int round_at, lnm_number* dst, int32_t* dstlen) {
-  finish_be(neg, e, to_be(Window{{win.w[0], win.w[1], win.w[2]}}), static_cast<unsigned>(round_at), dst, dstlen);
-}
-
-bool add_sub_fast(Bytes a, Bytes b, bool subtract, lnm_number* dst, int32_t* dstlen) {
-  Fast x, y;
-  if (!decode(a, x) || !decode(b, y)) return false;
-  const bool yneg = y.neg != subtract;  // sign of the second term
-  const bool msub = x.neg != yneg;      // magnitudes are subtracted
-  const Be bx = to_be(x.d), by = to_be(y.d);
-  // The larger magnitude leads: the larger exponent, or with equal exponents the larger
-  // digits (which then share the window unshifted, so skipping their common leading digits
-  // changes nothing).
-#if defined(__SIZEOF_INT128__)
-  using u128 = unsigned __int128;
-  const bool mless = ((static_cast<u128>(bx.m) << 64) | bx.l) < ((static_cast<u128>(by.m) << 64) | by.l);
-#else
-  const bool mless = (bx.m < by.m) | ((bx.m == by.m) & (bx.l < by.l));
-#endif
-  const bool dless = (bx.h < by.h) | ((bx.h == by.h) & mless);
-  const bool swap = (x.e < y.e) | ((x.e == y.e) & dless);
-  const uint64_t sw = all_if(swap);
-  const Be t{(bx.h ^ by.h) & sw, (bx.m ^ by.m) & sw, (bx.l ^ by.l) & sw};
-  const Be big{bx.h ^ t.h, bx.m ^ t.m, bx.l ^ t.l};
-  Be small{by.h ^ t.h, by.m ^ t.m, by.l ^ t.l};
-  const int eb = x.e > y.e ? x.e : y.e;
-  const int s = eb - (x.e > y.e ? y.e : x.e);
-  const bool neg = ((static_cast<uint32_t>(x.neg) & ~sw) | (static_cast<uint32_t>(yneg) & sw)) != 0;  // for a magnitude addition both signs agree
-  // The smaller operand in the 21-digit window at the larger one's leading position: digits
-  // from position 21 on are dropped, and a shift of 21 or more leaves nothing.
-  small = later(small, static_cast<unsigned>(s > 23 ? 23 : s));
-  const uint64_t keep = all_if(s <= 21);
-  // big + small with decimal carries, or big - small as big + (99..99 - small) + 1, which is
-  // the binary big + ~small + 1 without the bias; its carry out of position 0 is not a digit.
-  const uint64_t cm = all_if(msub), bias = kBias & ~cm;
-  const Be y2{(small.h & keep) ^ cm, (small.m & keep) ^ cm, ((small.l & keep & 0xFFFFFFFFFF000000ull) ^ cm)};
-  Be r;
-  const uint64_t carry = add_raw(big.h + bias, big.m + bias, big.l + bias, y2, msub, r) & ~cm;
-  int e = eb;
-  if (__builtin_expect(carry != 0, 0)) {
-    // A carry out of the window puts a digit 1 in front.
-    if (e == kMaxExp) {
-      store_inf(neg, dst, dstlen);
-      return true;
-    }
-    r = Be{(r.h >> 8) | (1ull << 56), (r.m >> 8) | (r.h << 56), (r.l >> 8) | (r.m << 56)};
-    ++e;
-  } else if (__builtin_expect((r.h >> 56) == 0, 0)) {
-    // A difference drops its leading zero digits; equal magnitudes cancel.
-    if ((r.h | r.m | r.l) == 0) {
-      store_zero(dst, dstlen);
-      return true;
-    }
-    const unsigned lz = lead_zero_bits(r) >> 3;
-    r = earlier(r, lz);
-    e -= static_cast<int>(lz);
-    if (e < kMinExp) {
-      store_zero(dst, dstlen);
-      return true;
-    }
-  }
-  finish_be(neg, e, r, 50, dst, dstlen);
-  return true;
-}
-
-namespace {
-
-// Digit i (0..23) of a window.
-inline uint64_t digit(const Window& w, int i) { return (w.w[i / 8] >> (8 * (i % 8))) & 0xFF; }
-
-// The digits of a window as five limbs of four digits each (limb I = digits 4I .. 4I + 3),
-// and the first two digits of each limb as a pair (100 d_4I + d_4I+1).
-inline void limbs(const Window& w, uint64_t* l, uint64_t* hp) {
-  uint64_t q[3], pr[3];
-  for (int i = 0; i < 3; ++i) {
-    const uint64_t x = w.w[i];
-    // Pairs in 16-bit lanes, then quadruples in 32-bit lanes; the earlier digit weighs more.
-    const uint64_t pairs = (x & 0x00FF00FF00FF00FFull) * 100 + ((x >> 8) & 0x00FF00FF00FF00FFull);
-    pr[i] = pairs;
-    q[i] = (pairs & 0x0000FFFF0000FFFFull) * 10000 + ((pairs >> 16) & 0x0000FFFF0000FFFFull);
-  }
-  l[0] = q[0] & 0xFFFFFFFFu;
-  l[1] = q[0] >> 32;
-  l[2] = q[1] & 0xFFFFFFFFu;
-  l[3] = q[1] >> 32;
-  l[4] = q[2] & 0xFFFFFFFFu;
-  hp[0] = pr[0] & 0xFFFF;
-  hp[1] = (pr[0] >> 32) & 0xFFFF;
-  hp[2] = pr[1] & 0xFFFF;
-  hp[3] = (pr[1] >> 32) & 0xFFFF;
-  hp[4] = pr[2] & 0xFFFF;
-}
-
-// Four digits (v < 10^8) as bytes, the first digit in the low byte. The two halves are split
-// by 100 side by side in 32-bit lanes: (x * 5243) >> 19 is x / 100 for x < 10^4, and the
-// other lane's bits land above bit 12, outside the 7-bit quotient.
-inline uint64_t chunk(uint64_t v) {
-  const uint64_t hi = v / 10000, lo = v - hi * 10000;
-  const uint64_t x = hi | (lo << 32);
-  const uint64_t q = ((x * 5243) >> 19) & 0x0000007F0000007Full;
-  const uint64_t r = x - q * 100;
-  // Quotient and remainder bytes side by side in each lane, then the upper lane's two bytes
-  // moved down beside the lower lane's.
-  const uint64_t t = q | (r << 8);
-  return (t | (t >> 16)) & 0xFFFFFFFFu;
-}
-
-}  // namespace
-
-bool decode_digits(Bytes b, int32_t* d, int* n, int* e, bool* neg) {
-  Fast f;
-  if (!decode(b, f)) return false;
-  for (int k = 0; k < 3; ++k) {
-    uint64_t w = f.d.w[k];
-    const int m = k == 2 ? 4 : 8;  // 20 digits
-    for (int i = 0; i < m; ++i, w >>= 8) d[8 * k + i] = static_cast<int32_t>(w & 0xFF);
-  }
-  *n = f.n;
-  *e = f.e;
-  *neg = f.neg;
-  return true;
-}
-
-bool multiply_fast(Bytes a, Bytes b, lnm_number* dst, int32_t* dstlen) {
-  Fast x, y;
-  if (!decode(a, x) || !decode(b, y)) return false;
-  const bool neg = x.neg != y.neg;
-  const int ep = x.e + y.e + 1;
-  if (ep < kMinExp) {
-    store_zero(dst, dstlen);
-    return true;
-  }
-  uint64_t A[5], B[5], PA[5], PB[5];
-  limbs(x.d, A, PA);
-  limbs(y.d, B, PB);
-  // The kept value counted in units of position 21 (digit position i of a times j of b lands
-  // at position i + j and is kept when i + j <= 21). Limb product A_I * B_J, K = I + J, holds
-  // positions 4K .. 4K + 6: whole for K <= 3, without its last position (digits 3 and 3) for
-  // K = 4, only its first two positions for K = 5, nothing after.
-  const uint64_t c0 = A[0] * B[0];
-  const uint64_t c1 = A[0] * B[1] + A[1] * B[0];
-  const uint64_t c2 = A[0] * B[2] + A[1] * B[1] + A[2] * B[0];
-  const uint64_t c3 = A[0] * B[3] + A[1] * B[2] + A[2] * B[1] + A[3] * B[0];
-  const uint64_t c4 = A[0] * B[4] + A[1] * B[3] + A[2] * B[2] + A[3] * B[1] + A[4] * B[0];
-  // For K = 5 the kept positions 20 and 21 of A_I * B_J are 100 a_4I b_4J + a_4I b_4J+1 +
-  // a_4I+1 b_4J, which is (P_I Q_J - a_4I+1 b_4J+1) / 100 for the leading pairs P, Q.
-  uint64_t d4 = 0, pq = 0, d5 = 0;
-  for (int i = 0; i <= 4; ++i) d4 += digit(x.d, 4 * i + 3) * digit(y.d, 4 * (4 - i) + 3);
-  for (int i = 1; i <= 4; ++i) {
-    pq += PA[i] * PB[5 - i];
-    d5 += digit(x.d, 4 * i + 1) * digit(y.d, 4 * (5 - i) + 1);
-  }
-  // value = c0 10^30 + c1 10^22 + c2 10^14 + c3 10^6 + (c4 - d4 + pq - d5) / 100, gathered
-  // into columns of weight 10^(8m).
-  uint64_t g[6];
-  g[0] = (c4 - d4 + pq - d5) / 100 + (c3 % 100) * 1000000;
-  g[1] = c3 / 100 + (c2 % 100) * 1000000;
-  g[2] = c2 / 100 + (c1 % 100) * 1000000;
-  g[3] = c1 / 100 + (c0 % 100) * 1000000;
-  g[4] = c0 / 100;
-  uint64_t carry = 0;
-  for (int m = 0; m < 5; ++m) {
-    const uint64_t v = g[m] + carry;
-    carry = v / 100000000;
-    g[m] = v - carry * 100000000;
-  }
-  g[5] = carry;  // below 10^6: the carry word and position 0..1
-  // Words of the accumulation: column m holds words 19 - 4m .. 22 - 4m (word = position + 1).
-  // In byte order that is g[5] g[4] ... g[0] from word -1 on.
-  Window w{{chunk(g[5]) | (chunk(g[4]) << 32), chunk(g[3]) | (chunk(g[2]) << 32), chunk(g[1]) | (chunk(g[0]) << 32)}};
-  const int carry_word = g[5] >= 10000;  // word 0 is not zero
-  const int e = ep - 1 + carry_word;
-  if (e < kMinExp) {
-    store_zero(dst, dstlen);
-    return true;
-  }
-  if (e > kMaxExp) {
-    store_inf(neg, dst, dstlen);
-    return true;
-  }
-  // The digits from word 0 or from word 1 on.
-  Be v = to_be(w);
-  const int sh = 16 - 8 * carry_word;
-  v = Be{(v.h << sh) | (v.m >> (64 - sh)), (v.m << sh) | (v.l >> (64 - sh)), v.l << sh};
-  finish_be(neg, e, v, 51, dst, dstlen);
-  return true;
-}
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ZUNT_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,bmi,bmi2")))
@@ -892,8 +408,10 @@ ZUNT_WIDE_VBMI_TARGET bool multiply_wide_impl(Bytes a, Bytes b, lnm_number* dst,
 
 #pragma GCC diagnostic pop
 
-// The processor's features, read from what the compiler's runtime found at load time.
+// The processor's features, read from what the compiler's runtime found; asked from a static
+// constructor (arith.cpp), so the runtime's own detection is run first.
 inline bool wide_supported() {
+  __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("bmi2");
 }
@@ -902,21 +420,26 @@ inline bool wide_vbmi_supported() { return wide_supported() && __builtin_cpu_sup
 
 }  // namespace
 
-bool divide_wide(Bytes a, Bytes b, lnm_number* dst, int32_t* dstlen) { return wide_supported() && divide_wide_impl(a, b, dst, dstlen); }
+bool avx512_usable() { return wide_supported(); }
+bool avx512_vbmi_usable() { return wide_vbmi_supported(); }
 
-bool multiply_wide(Bytes a, Bytes b, lnm_number* dst, int32_t* dstlen) {
-  return wide_vbmi_supported() && multiply_wide_impl(a, b, dst, dstlen);
+bool divide_avx512(Bytes a, Bytes b, lnm_number* dst, int32_t* dstlen) { return divide_wide_impl(a, b, dst, dstlen); }
+
+bool multiply_avx512(Bytes a, Bytes b, lnm_number* dst, int32_t* dstlen) {
+  return multiply_wide_impl(a, b, dst, dstlen);
 }
 
-bool add_sub_wide(Bytes a, Bytes b, bool subtract, lnm_number* dst, int32_t* dstlen) {
-  return wide_vbmi_supported() && add_sub_wide_impl(a, b, subtract, dst, dstlen);
+bool add_sub_avx512(Bytes a, Bytes b, bool subtract, lnm_number* dst, int32_t* dstlen) {
+  return add_sub_wide_impl(a, b, subtract, dst, dstlen);
 }
 
 #else
 
-bool divide_wide(Bytes, Bytes, lnm_number*, int32_t*) { return false; }
-bool add_sub_wide(Bytes, Bytes, bool, lnm_number*, int32_t*) { return false; }
-bool multiply_wide(Bytes, Bytes, lnm_number*, int32_t*) { return false; }
+bool avx512_usable() { return false; }
+bool avx512_vbmi_usable() { return false; }
+bool divide_avx512(Bytes, Bytes, lnm_number*, int32_t*) { return false; }
+bool add_sub_avx512(Bytes, Bytes, bool, lnm_number*, int32_t*) { return false; }
+bool multiply_avx512(Bytes, Bytes, lnm_number*, int32_t*) { return false; }
 
 #endif
 
