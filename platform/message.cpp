@@ -1,6 +1,8 @@
 // Message queues, posting, retrieval, timers and dispatch.
 #include <platform/message.h>
-
+#include <platform/rundir.h>
+#include <platform/sysinfo.h>
+#include <platform/window.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -9,22 +11,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <vector>
 
-#include <platform/rundir.h>
-#include <platform/sysinfo.h>
-#include <platform/window.h>
-
 namespace zunt::platform {
 namespace {
 
 struct Timer {
-  uint32_t tid;       // owning thread of the window
+  uint32_t tid;  // owning thread of the window
   uint32_t hwnd;
   uint32_t id;
   uint32_t interval;  // milliseconds
@@ -58,7 +56,7 @@ struct ThreadQueue {
   bool quit = false;
   uint32_t quit_code = 0;
   sockaddr_un addr{};
-  char key[200] = {};   // the runtime directory setting the queue was made under
+  char key[200] = {};  // the runtime directory setting the queue was made under
   std::deque<Message> backlog;
   ~ThreadQueue() {
     if (fd < 0) return;
@@ -213,9 +211,28 @@ bool ensure_thread_queue() noexcept {
   tq.fd = fd;
   tq.tid = tid;
   std::strcpy(tq.key, key);
+  // The first queue of a process in a directory clears what dead processes left there.
+  static thread_local char swept[200] = {'\x01'};
+  if (std::strcmp(swept, key) != 0) {
+    std::strcpy(swept, key);
+    sweep_leftovers();
+  }
   static std::once_flag fork_hook;
   std::call_once(fork_hook, [] { pthread_atfork(nullptr, nullptr, forget_queue_in_child); });
   return true;
+}
+
+void sweep_queue(const char* dir, const char* entry) noexcept {
+  // "q.<pid>.<tid>"
+  char* end = nullptr;
+  unsigned long pid = std::strtoul(entry + 2, &end, 10);
+  if (end == nullptr || *end != '.') return;
+  unsigned long tid = std::strtoul(end + 1, &end, 10);
+  if (end == nullptr || *end != '\0' || pid == 0 || pid > 0xFFFFFFFFul || tid > 0xFFFFFFFFul) return;
+  if (thread_alive(static_cast<uint32_t>(pid), static_cast<uint32_t>(tid))) return;
+  char path[400];
+  std::snprintf(path, sizeof path, "%s/%s", dir, entry);
+  unlink(path);
 }
 
 void kill_window_timers(uint32_t hwnd) noexcept {
@@ -280,8 +297,8 @@ int post_message(uint32_t hwnd, uint32_t msg, uint32_t wparam, uint32_t lparam) 
   const uint32_t words[4] = {hwnd, msg, wparam, lparam};
   const uint32_t start = tick_count();
   for (;;) {
-    ssize_t n = sendto(ts.fd, words, sizeof words, MSG_DONTWAIT | MSG_NOSIGNAL,
-                       reinterpret_cast<sockaddr*>(&a), len);
+    ssize_t n =
+        sendto(ts.fd, words, sizeof words, MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&a), len);
     if (n == static_cast<ssize_t>(sizeof words)) return 0;
     int e = n < 0 ? errno : EIO;
     if (e == EINTR) continue;
@@ -308,6 +325,14 @@ bool get_message(Message* m) noexcept {
 bool get_message_timeout(Message* m, uint32_t timeout_ms) noexcept {
   bool timed_out = false;
   return retrieve(m, timeout_ms == ~0u ? timeout_ms - 1 : timeout_ms, &timed_out);
+}
+
+int wait_message(Message* m, uint32_t timeout_ms) noexcept {
+  bool timed_out = false;
+  *m = Message{0, 0, 0, 0};
+  if (retrieve(m, timeout_ms == ~0u ? timeout_ms - 1 : timeout_ms, &timed_out)) return 1;
+  if (timed_out) return 0;
+  return m->message == kWmQuit ? -1 : -2;
 }
 
 int32_t dispatch_message(const Message& m) noexcept {

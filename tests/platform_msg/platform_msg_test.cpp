@@ -248,12 +248,20 @@ TEST_F(Platform, RuntimeDirectoryMustBePrivate) {
   EXPECT_STREQ(runtime_dir(), dir_.c_str());
   fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   EXPECT_EQ(runtime_dir(), nullptr);
+  int why = 0;
+  const std::string problem = runtime_dir_problem(&why);
+  EXPECT_NE(problem.find(dir_.string()), std::string::npos) << problem;
+  EXPECT_NE(problem.find("0750"), std::string::npos) << problem;
+  EXPECT_EQ(why, EACCES);
   int err = 0;
   EXPECT_EQ(create_window("Rec", "t", 0, &err), 0u);
+  EXPECT_EQ(err, EACCES);
   fs::permissions(dir_, fs::perms::owner_all);
   fs::create_directory_symlink(dir_, dir_.string() + "-link");
   setenv("ZUNT_RUNTIME_DIR", (dir_.string() + "-link").c_str(), 1);
   EXPECT_EQ(runtime_dir(), nullptr);
+  EXPECT_NE(std::string(runtime_dir_problem(&why)).find("symbolic link"), std::string::npos);
+  EXPECT_EQ(why, ELOOP);
   setenv("ZUNT_RUNTIME_DIR", (dir_ / "missing").c_str(), 1);
   EXPECT_EQ(runtime_dir(), nullptr);  // an explicit directory is never created
   fs::remove(dir_.string() + "-link");

@@ -48,9 +48,11 @@ constexpr uint32_t kLingerTimer = 1;
 constexpr uint32_t kHelloTimer = 2;
 constexpr uint32_t kExitTimer = 3;
 
+// The scheduler of the connections: one message, or return after a short while so the
+// waiting connection can look after its client.
 void pump_one() {
   platform::Message m{};
-  if (platform::get_message(&m)) platform::dispatch_message(m);
+  if (platform::wait_message(&m, osn::kPeerWatchMs) == 1) platform::dispatch_message(m);
 }
 
 int32_t recv_all(osn_context** c, void* dst, uint32_t n) {
@@ -113,6 +115,7 @@ void serve(std::string text) {
   uint32_t max = 0;
   int32_t r = osn2tt(text.c_str(), static_cast<uint32_t>(text.size()), 0, 0, &ops, &ctx, &max, nullptr, 0, 0);
   if (r != 0) {
+    platform::sweep_leftovers();  // a client that died in the handshake leaves its buffer
     --g_active;
     return;
   }
@@ -170,7 +173,9 @@ void serve(std::string text) {
     }
     if (r != 0) break;
   }
+  const bool lost = r == OSN_E_BROKEN;
   osnfds(&ctx, 0);
+  if (lost) platform::sweep_leftovers();
   --g_active;
 }
 
@@ -263,5 +268,6 @@ int main() {
   while (platform::get_message(&m)) platform::dispatch_message(m);
   // Connections still open when the program is told to quit finish first.
   while (g_active.load() > 0) usleep(10000);
+  platform::sweep_leftovers();
   return 0;
 }

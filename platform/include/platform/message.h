@@ -33,6 +33,11 @@ bool get_message(Message* m) noexcept;
 // m->message is 0) or on quit (m->message is kWmQuit).
 bool get_message_timeout(Message* m, uint32_t timeout_ms) noexcept;
 
+// As get_message_timeout, telling why it returned: 1 a message (in m), 0 nothing arrived
+// within timeout_ms, -1 the quit message (m holds kWmQuit and the code), -2 the thread has no
+// usable queue.
+int wait_message(Message* m, uint32_t timeout_ms) noexcept;
+
 // Calls the window procedure of the message's window when that window belongs to this
 // process; messages for unknown windows are dropped (result 0).
 int32_t dispatch_message(const Message& m) noexcept;
