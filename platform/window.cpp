@@ -361,7 +361,10 @@ uint32_t create_window(const char* cls, const char* title, uint32_t parent, int*
   int e = EEXIST;
   for (int attempt = 0; attempt < 16 && e == EEXIST; ++attempt) {
     r.handle = random_handle();
+    // In the queue's table first, so a poster that finds the record finds the window there.
+    detail::queue_window(w.tid, r.handle, true);
     e = write_record(r, true);
+    if (e != 0) detail::queue_window(w.tid, r.handle, false);
   }
   if (e != 0) {
     *err = e;
@@ -407,6 +410,12 @@ bool destroy_window(uint32_t hwnd) noexcept {
   }
   proc(hwnd, kWmDestroy, 0, 0);
   detail::kill_window_timers(hwnd);
+  uint32_t owner = 0;
+  {
+    std::lock_guard<std::mutex> g(g_lock);
+    if (LocalWindow* w = find_local(hwnd)) owner = w->tid;
+  }
+  detail::queue_window(owner, hwnd, false);
   char path[300];
   if (record_path(hwnd, path, sizeof path)) unlink(path);
   std::lock_guard<std::mutex> g(g_lock);

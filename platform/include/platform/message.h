@@ -1,6 +1,6 @@
 // Posted messages between the windows of one user, per-thread message retrieval with timers,
-// and dispatch to the window procedure. Each thread that owns windows has one queue: a Unix
-// datagram socket "q.<pid>.<tid>" in the private runtime directory. A message is four 32-bit
+// and dispatch to the window procedure. Each thread that owns windows has one queue: a shared
+// memory ring "q.<pid>.<tid>" in the private runtime directory, with a futex to sleep on. A message is four 32-bit
 // words; timers are kept by the owning process and turn into kWmTimer messages when due and
 // the queue is otherwise empty.
 #pragma once
@@ -52,6 +52,9 @@ namespace detail {
 // socket is unusable.
 bool ensure_thread_queue() noexcept;
 void kill_window_timers(uint32_t hwnd) noexcept;
+// Enters a window in (add) or removes it from the table of its owning thread's queue, which
+// posters read to know the window still exists. False when that thread has no queue.
+bool queue_window(uint32_t tid, uint32_t hwnd, bool add) noexcept;
 }  // namespace detail
 
 }  // namespace zunt::platform
