@@ -15,6 +15,7 @@
 #include <platform/sysinfo.h>
 #include <platform/window.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -221,8 +222,45 @@ bool receive_one(Message* m) {
   return dequeue(m);
 }
 
+// A reply often follows within microseconds while the peer runs on another processor: the
+// waiter first watches its ring for a short while, and sleeps only when nothing came, as
+// going to sleep and being woken costs far more than the watch.
+uint32_t spin_ns() {
+  static const uint32_t v = [] {
+    const char* e = std::getenv("ZUNT_SPIN_NS");
+    return e != nullptr ? static_cast<uint32_t>(std::strtoul(e, nullptr, 10)) : 20000u;
+  }();
+  return v;
+}
+
+uint64_t now_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
+}
+
+bool ring_ready() {
+  const Slot* s = &tq.q->slot[tq.head & (kSlots - 1)];
+  return s->seq.load(std::memory_order_acquire) == tq.head + 1;
+}
+
+bool spin_for_message(int wait_ms) {
+  const uint32_t limit = spin_ns();
+  if (limit == 0 || wait_ms == 0) return false;
+  const uint64_t end = now_ns() + limit;
+  for (int round = 0;; ++round) {
+    for (int i = 0; i < 64; ++i) {
+      if (ring_ready()) return true;
+      __builtin_ia32_pause();
+    }
+    if (now_ns() >= end) return false;
+    if (round >= 4) sched_yield();  // let a peer waiting for this processor run first
+  }
+}
+
 // Sleeps until a poster wakes this thread or wait_ms pass (-1: no limit).
 void sleep_on_queue(int wait_ms) {
+  if (spin_for_message(wait_ms)) return;
   QueueShm* q = tq.q;
   q->sleeping.store(1, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_seq_cst);
