@@ -244,17 +244,28 @@ bool ring_ready() {
   return s->seq.load(std::memory_order_acquire) == tq.head + 1;
 }
 
+// The watch adapts per thread: it grows while messages do come during it and shrinks fast
+// while they do not (many busy threads on few processors), so a thread that would only burn
+// processor time another needs soon watches only a tenth as long.
+thread_local uint32_t t_spin_budget = 0;
+
 bool spin_for_message(int wait_ms) {
   const uint32_t limit = spin_ns();
   if (limit == 0 || wait_ms == 0) return false;
-  const uint64_t end = now_ns() + limit;
-  for (int round = 0;; ++round) {
+  if (t_spin_budget == 0 || t_spin_budget > limit) t_spin_budget = limit;
+  const uint64_t end = now_ns() + t_spin_budget;
+  for (;;) {
     for (int i = 0; i < 64; ++i) {
-      if (ring_ready()) return true;
+      if (ring_ready()) {
+        t_spin_budget = t_spin_budget < limit / 2 ? t_spin_budget * 2 : limit;
+        return true;
+      }
       __builtin_ia32_pause();
     }
-    if (now_ns() >= end) return false;
-    if (round >= 4) sched_yield();  // let a peer waiting for this processor run first
+    if (now_ns() >= end) {
+      t_spin_budget = t_spin_budget / 2 > limit / 10 ? t_spin_budget / 2 : limit / 10 + 1;
+      return false;
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,45 @@ std::vector<WindowClass>& classes() {
 std::vector<LocalWindow>& locals() {
   static std::vector<LocalWindow> v;
   return v;
+}
+
+// Each thread keeps the procedure and words of the windows it dispatches to, so a message
+// costs no look-up under the process-wide lock; every change to the table of local windows
+// moves the generation on, which makes all those copies stale at once.
+std::atomic<uint64_t> g_generation{1};
+struct CachedWindow {
+  uint32_t handle = 0;
+  uint64_t generation = 0;
+  WndProc proc = nullptr;
+  uintptr_t words[2] = {};
+};
+constexpr int kCached = 4;
+thread_local CachedWindow t_cached[kCached];
+thread_local int t_next_cached = 0;
+
+LocalWindow* find_local(uint32_t h);
+
+// The cached copy of local window h, refreshed when stale; nullptr when h is not local.
+const CachedWindow* cached_local(uint32_t h) {
+  const uint64_t gen = g_generation.load(std::memory_order_acquire);
+  for (auto& c : t_cached)
+    if (c.handle == h && c.generation == gen) return &c;
+  std::lock_guard<std::mutex> g(g_lock);
+  LocalWindow* w = find_local(h);
+  if (w == nullptr) return nullptr;
+  CachedWindow* c = nullptr;
+  for (auto& x : t_cached)
+    if (x.handle == h) c = &x;
+  if (c == nullptr) {
+    c = &t_cached[t_next_cached];
+    t_next_cached = (t_next_cached + 1) % kCached;
+  }
+  *c = CachedWindow{h, gen, w->proc, {w->words[0], w->words[1]}};
+  return c;
+}
+
+void tables_changed() {
+  g_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 LocalWindow* find_local(uint32_t h) {
@@ -254,10 +294,9 @@ bool thread_alive(uint32_t pid, uint32_t tid) noexcept {
 }
 
 bool local_window_proc(uint32_t hwnd, WndProc* proc) noexcept {
-  std::lock_guard<std::mutex> g(g_lock);
-  LocalWindow* w = find_local(hwnd);
-  if (w == nullptr) return false;
-  *proc = w->proc;
+  const CachedWindow* c = cached_local(hwnd);
+  if (c == nullptr) return false;
+  *proc = c->proc;
   return true;
 }
 
@@ -425,6 +464,7 @@ bool destroy_window(uint32_t hwnd) noexcept {
       v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
       break;
     }
+  tables_changed();
   // A child of another process's window stays: it notices through is_window on the parent.
   return true;
 }
@@ -480,14 +520,14 @@ bool set_window_word(uint32_t hwnd, uint32_t index, uintptr_t value) noexcept {
   LocalWindow* w = find_local(hwnd);
   if (w == nullptr || index > 1 || (index + 1) * 4 > w->extra) return false;
   w->words[index] = value;
+  tables_changed();
   return true;
 }
 
 uintptr_t window_word(uint32_t hwnd, uint32_t index) noexcept {
-  std::lock_guard<std::mutex> g(g_lock);
-  LocalWindow* w = find_local(hwnd);
-  if (w == nullptr || index > 1) return 0;
-  return w->words[index];
+  if (index > 1) return 0;
+  const CachedWindow* c = cached_local(hwnd);
+  return c == nullptr ? 0 : c->words[index];
 }
 
 namespace {
