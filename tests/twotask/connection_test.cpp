@@ -41,6 +41,17 @@ bool shm_exists(const char* name, uint32_t handle) {
 
 class Connection : public Session {};
 
+// Runs the fake client to the given handshake step, where it ends without a word; its window
+// handle, or 0 when it did not run as planned.
+uint32_t fake_client_dies_at(const char* step) {
+  std::string cmd = std::string(ZUNT_BINARY_DIR) + "/bin/twotask_fake_client " + step;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return 0;
+  unsigned fake = 0;
+  bool read = std::fscanf(p, "%u", &fake) == 1;
+  return pclose(p) == 0 && read ? fake : 0;
+}
+
 TEST_F(Connection, ConnectStartsServerAndEchoes) {
   Client c;
   ASSERT_EQ(c.open(), 0);
@@ -273,6 +284,8 @@ TEST_F(Connection, ServerVanishingDuringHandshake) {
 }
 
 TEST_F(Connection, ServerSurvivesClientsVanishingDuringHandshake) {
+  // With the default ten-second quantum: the server watches a waiting connection's client.
+  unsetenv("_two_task_quantum");
   {
     Client first;  // starts the server
     ASSERT_EQ(first.open(), 0);
@@ -280,12 +293,8 @@ TEST_F(Connection, ServerSurvivesClientsVanishingDuringHandshake) {
   const uint32_t main = zunt::platform::find_window("VELMOR7", "VELMOR7");
   ASSERT_NE(main, 0u);
   for (const char* step : {"connect", "hello", "attach"}) {
-    std::string cmd = std::string(ZUNT_BINARY_DIR) + "/bin/twotask_fake_client " + step;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    unsigned fake = 0;
-    EXPECT_EQ(std::fscanf(p, "%u", &fake), 1);
-    EXPECT_EQ(pclose(p), 0) << step;
+    const uint32_t fake = fake_client_dies_at(step);
+    EXPECT_NE(fake, 0u) << step;
     // The server notices within a few timer ticks and releases that connection entirely.
     bool released = false;
     for (int i = 0; i < 300 && !released; ++i) {
@@ -403,12 +412,8 @@ TEST_F(Connection, FaultsLeaveNothingBehind) {
     segments.emplace_back("CSEND", first.ctx->own_window);
     segments.emplace_back("SSEND", first.ctx->peer_window);
     for (const char* step : {"connect", "hello", "attach"}) {
-      std::string cmd = std::string(ZUNT_BINARY_DIR) + "/bin/twotask_fake_client " + step;
-      FILE* p = popen(cmd.c_str(), "r");
-      ASSERT_NE(p, nullptr);
-      unsigned fake = 0;
-      EXPECT_EQ(std::fscanf(p, "%u", &fake), 1);
-      EXPECT_EQ(pclose(p), 0) << step;
+      const uint32_t fake = fake_client_dies_at(step);
+      EXPECT_NE(fake, 0u) << step;
       segments.emplace_back("CSEND", fake);
     }
     // Mid-transfer: the server dies while a large reply is under way.
