@@ -239,6 +239,14 @@ uint64_t now_ns() {
   return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
 }
 
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 bool ring_ready() {
   const Slot* s = &tq.q->slot[tq.head & (kSlots - 1)];
   return s->seq.load(std::memory_order_acquire) == tq.head + 1;
@@ -260,7 +268,7 @@ bool spin_for_message(int wait_ms) {
         t_spin_budget = t_spin_budget < limit / 2 ? t_spin_budget * 2 : limit;
         return true;
       }
-      __builtin_ia32_pause();
+      cpu_relax();
     }
     if (now_ns() >= end) {
       t_spin_budget = t_spin_budget / 2 > limit / 10 ? t_spin_budget / 2 : limit / 10 + 1;
