@@ -1,30 +1,42 @@
 // Message queues, posting, retrieval, timers and dispatch.
+//
+// Each thread that owns windows has one queue: the file "q.<pid>.<tid>" in the private
+// runtime directory, mapped by the owner and by every thread that posts to it. It holds a
+// ring of message slots that any number of posters fill without locks (each slot carries a
+// sequence number that says whose turn it is), a wake word the owner sleeps on with a futex
+// while the ring is empty, the handles of the owner's windows, and a robust lock the owner
+// holds for its whole life: when the owner dies, however it ends, the kernel marks that lock,
+// so a poster sees a dead queue by reading one word. A post is a few memory operations and,
+// only when the owner sleeps, one wake-up call.
+#include <fcntl.h>
+#include <linux/futex.h>
 #include <platform/message.h>
-
-#include <poll.h>
+#include <platform/rundir.h>
+#include <platform/sysinfo.h>
+#include <platform/window.h>
 #include <pthread.h>
-#include <sys/socket.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/un.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <cstdlib>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <vector>
 
-#include <platform/rundir.h>
-#include <platform/sysinfo.h>
-#include <platform/window.h>
-
 namespace zunt::platform {
 namespace {
 
 struct Timer {
-  uint32_t tid;       // owning thread of the window
+  uint32_t tid;  // owning thread of the window
   uint32_t hwnd;
   uint32_t id;
   uint32_t interval;  // milliseconds
@@ -37,54 +49,252 @@ std::vector<Timer>& timers() {
   return v;
 }
 
-bool queue_address(uint32_t pid, uint32_t tid, sockaddr_un* a, socklen_t* len) {
-  std::memset(a, 0, sizeof *a);
-  a->sun_family = AF_UNIX;
-  char leaf[40];
-  std::snprintf(leaf, sizeof leaf, "q.%u.%u", pid, tid);
-  if (!runtime_path(leaf, a->sun_path, sizeof a->sun_path)) return false;
-  *len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + std::strlen(a->sun_path) + 1);
-  return true;
+constexpr uint32_t kQueueMagic = 0x5155455Au;  // "ZEUQ"
+constexpr uint32_t kSlots = 4096;              // a power of two
+constexpr uint32_t kQueueWindows = 32;         // window handles kept in the queue header
+
+struct Slot {
+  std::atomic<uint32_t> seq;  // == position: free for that position; == position + 1: filled
+  uint32_t words[4];
+};
+
+struct alignas(64) QueueShm {
+  uint32_t magic;
+  uint32_t pid;
+  uint32_t tid;
+  uint32_t slots;
+  pthread_mutex_t owner;                   // robust, held by the owning thread while it lives
+  alignas(64) std::atomic<uint32_t> tail;  // next position a poster claims
+  alignas(64) std::atomic<uint32_t> wake;  // futex word: bumped when a sleeping owner is woken
+  std::atomic<uint32_t> sleeping;          // the owner is about to sleep or sleeps
+  alignas(64) std::atomic<uint32_t> windows[kQueueWindows];
+  std::atomic<uint32_t> overflow;  // windows that did not fit in the table
+  alignas(64) Slot slot[kSlots];
+};
+static_assert(std::atomic<uint32_t>::is_always_lock_free, "shared atomics");
+
+long futex(std::atomic<uint32_t>* word, int op, uint32_t val, const timespec* timeout) {
+  return syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), op, val, timeout, nullptr, 0);
 }
 
-// The socket holds only a few datagrams, so messages waiting in it are moved into an
-// in-process backlog whenever this thread would otherwise block on a full queue elsewhere;
-// two threads posting to each other then never wait on one another.
+// The owner died when the kernel cleared its thread id from the robust lock.
+bool owner_alive(const QueueShm* q) {
+  // The lock word (the first word of the lock) holds the owner's thread id and flags.
+  uint32_t word = __atomic_load_n(reinterpret_cast<const uint32_t*>(&q->owner), __ATOMIC_ACQUIRE);
+  return (word & FUTEX_TID_MASK) == q->tid && (word & FUTEX_OWNER_DIED) == 0;
+}
+
+bool queue_path(uint32_t pid, uint32_t tid, char* out, uint32_t cap) {
+  char leaf[40];
+  std::snprintf(leaf, sizeof leaf, "q.%u.%u", pid, tid);
+  return runtime_path(leaf, out, cap);
+}
+
+// Maps the queue of (pid, tid); nullptr when it does not exist or is not a queue of ours.
+QueueShm* map_queue(uint32_t pid, uint32_t tid) {
+  char path[300];
+  if (!queue_path(pid, tid, path, sizeof path)) return nullptr;
+  int fd = open(path, O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  void* p = MAP_FAILED;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+      st.st_size == static_cast<off_t>(sizeof(QueueShm)))
+    p = mmap(nullptr, sizeof(QueueShm), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  if (p == MAP_FAILED) return nullptr;
+  auto* q = static_cast<QueueShm*>(p);
+  if (q->magic != kQueueMagic || q->pid != pid || q->tid != tid || q->slots != kSlots) {
+    munmap(p, sizeof(QueueShm));
+    return nullptr;
+  }
+  return q;
+}
+
+// Puts one message into q. 0, EAGAIN when the ring is full.
+int enqueue(QueueShm* q, const uint32_t words[4]) {
+  uint32_t pos = q->tail.load(std::memory_order_relaxed);
+  Slot* s = nullptr;
+  for (;;) {
+    s = &q->slot[pos & (kSlots - 1)];
+    uint32_t seq = s->seq.load(std::memory_order_acquire);
+    int32_t dif = static_cast<int32_t>(seq - pos);
+    if (dif == 0) {
+      if (q->tail.compare_exchange_weak(pos, pos + 1, std::memory_order_relaxed)) break;
+    } else if (dif < 0) {
+      return EAGAIN;
+    } else {
+      pos = q->tail.load(std::memory_order_relaxed);
+    }
+  }
+  std::memcpy(s->words, words, sizeof s->words);
+  s->seq.store(pos + 1, std::memory_order_release);
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (q->sleeping.load(std::memory_order_relaxed) != 0) {
+    q->wake.fetch_add(1, std::memory_order_release);
+    futex(&q->wake, FUTEX_WAKE, 1, nullptr);
+  }
+  return 0;
+}
+
+// The calling thread's own queue.
 constexpr size_t kMaxBacklog = 10000;
 
 struct ThreadQueue {
-  int fd = -1;
+  QueueShm* q = nullptr;
+  uint32_t head = 0;  // next position to read, kept here: the shared header is not trusted
   uint32_t tid = 0;
   bool quit = false;
   uint32_t quit_code = 0;
-  sockaddr_un addr{};
-  char key[200] = {};   // the runtime directory setting the queue was made under
+  char path[300] = {};
+  char key[200] = {};  // the runtime directory setting the queue was made under
+  // Messages taken out of the ring while this thread waited to post elsewhere: two threads
+  // posting to each other through full rings then never wait on one another.
   std::deque<Message> backlog;
-  ~ThreadQueue() {
-    if (fd < 0) return;
-    detail::destroy_thread_windows(tid);
-    close(fd);
-    unlink(addr.sun_path);
+  void release() {
+    if (q == nullptr) return;
+    unlink(path);
+    pthread_mutex_unlock(&q->owner);
+    munmap(q, sizeof(QueueShm));
+    q = nullptr;
   }
+  ~ThreadQueue();
 };
 thread_local ThreadQueue tq;
 
 // A forked child must not read its parent's queue: it makes its own when it needs one.
 void forget_queue_in_child() {
-  if (tq.fd >= 0) close(tq.fd);
-  tq.fd = -1;
+  if (tq.q != nullptr) munmap(tq.q, sizeof(QueueShm));
+  tq.q = nullptr;
   tq.backlog.clear();
   tq.key[0] = '\0';
 }
 
-// A send socket per thread, so posting never needs the thread to own a queue.
-struct SendSocket {
-  int fd = -1;
-  ~SendSocket() {
-    if (fd >= 0) close(fd);
+// The queues of this process by thread, so a window can be entered in its owner's table.
+std::mutex g_queues_lock;
+std::vector<std::pair<uint32_t, QueueShm*>>& queues() {
+  static std::vector<std::pair<uint32_t, QueueShm*>> v;
+  return v;
+}
+
+void forget_queue(QueueShm* q) {
+  std::lock_guard<std::mutex> g(g_queues_lock);
+  auto& v = queues();
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].second == q) {
+      v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+}
+
+ThreadQueue::~ThreadQueue() {
+  if (q == nullptr) return;
+  detail::destroy_thread_windows(tid);
+  forget_queue(q);
+  release();
+}
+
+bool dequeue(Message* m) {
+  if (tq.q == nullptr) return false;
+  Slot* s = &tq.q->slot[tq.head & (kSlots - 1)];
+  if (s->seq.load(std::memory_order_acquire) != tq.head + 1) return false;
+  uint32_t w[4];
+  std::memcpy(w, s->words, sizeof w);
+  s->seq.store(tq.head + kSlots, std::memory_order_release);
+  ++tq.head;
+  *m = Message{w[0], w[1], w[2], w[3]};
+  return true;
+}
+
+// Moves what waits in this thread's ring into the backlog (beyond its limit: dropped).
+void drain_ring() {
+  Message m{};
+  while (dequeue(&m))
+    if (tq.backlog.size() < kMaxBacklog) tq.backlog.push_back(m);
+}
+
+bool receive_one(Message* m) {
+  if (!tq.backlog.empty()) {
+    *m = tq.backlog.front();
+    tq.backlog.pop_front();
+    return true;
   }
-};
-thread_local SendSocket ts;
+  return dequeue(m);
+}
+
+// A reply often follows within microseconds while the peer runs on another processor: the
+// waiter first watches its ring for a short while, and sleeps only when nothing came, as
+// going to sleep and being woken costs far more than the watch.
+uint32_t spin_ns() {
+  static const uint32_t v = [] {
+    const char* e = std::getenv("ZUNT_SPIN_NS");
+    return e != nullptr ? static_cast<uint32_t>(std::strtoul(e, nullptr, 10)) : 20000u;
+  }();
+  return v;
+}
+
+uint64_t now_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
+}
+
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+bool ring_ready() {
+  const Slot* s = &tq.q->slot[tq.head & (kSlots - 1)];
+  return s->seq.load(std::memory_order_acquire) == tq.head + 1;
+}
+
+// The watch adapts per thread: it grows while messages do come during it and shrinks fast
+// while they do not (many busy threads on few processors), so a thread that would only burn
+// processor time another needs soon watches only a tenth as long.
+thread_local uint32_t t_spin_budget = 0;
+
+bool spin_for_message(int wait_ms) {
+  const uint32_t limit = spin_ns();
+  if (limit == 0 || wait_ms == 0) return false;
+  if (t_spin_budget == 0 || t_spin_budget > limit) t_spin_budget = limit;
+  const uint64_t end = now_ns() + t_spin_budget;
+  for (;;) {
+    for (int i = 0; i < 64; ++i) {
+      if (ring_ready()) {
+        t_spin_budget = t_spin_budget < limit / 2 ? t_spin_budget * 2 : limit;
+        return true;
+      }
+      cpu_relax();
+    }
+    if (now_ns() >= end) {
+      t_spin_budget = t_spin_budget / 2 > limit / 10 ? t_spin_budget / 2 : limit / 10 + 1;
+      return false;
+    }
+  }
+}
+
+// Sleeps until a poster wakes this thread or wait_ms pass (-1: no limit).
+void sleep_on_queue(int wait_ms) {
+  if (spin_for_message(wait_ms)) return;
+  QueueShm* q = tq.q;
+  q->sleeping.store(1, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  uint32_t v = q->wake.load(std::memory_order_acquire);
+  Slot* s = &q->slot[tq.head & (kSlots - 1)];
+  if (s->seq.load(std::memory_order_acquire) != tq.head + 1 && wait_ms != 0) {
+    timespec ts{};
+    if (wait_ms > 0) {
+      ts.tv_sec = wait_ms / 1000;
+      ts.tv_nsec = static_cast<long>(wait_ms % 1000) * 1000000L;
+    }
+    futex(&q->wake, FUTEX_WAIT, v, wait_ms > 0 ? &ts : nullptr);
+  }
+  q->sleeping.store(0, std::memory_order_relaxed);
+}
 
 // The earliest due timer of this thread; true with *wait_ms (0 if already due) when one exists.
 bool next_timer(uint32_t tid, uint32_t now, uint32_t* wait_ms) {
@@ -116,34 +326,6 @@ bool take_due_timer(uint32_t tid, uint32_t now, Message* m) {
   return true;
 }
 
-bool read_socket(Message* m) {
-  for (;;) {
-    uint32_t words[4];
-    ssize_t n = recv(tq.fd, words, sizeof words, MSG_DONTWAIT | MSG_TRUNC);
-    if (n < 0) return false;
-    if (n != static_cast<ssize_t>(sizeof words)) continue;  // not one of ours: drop it
-    *m = Message{words[0], words[1], words[2], words[3]};
-    return true;
-  }
-}
-
-// Moves what waits in this thread's socket into the backlog (beyond its limit: dropped).
-void drain_socket() {
-  if (tq.fd < 0) return;
-  Message m{};
-  while (read_socket(&m))
-    if (tq.backlog.size() < kMaxBacklog) tq.backlog.push_back(m);
-}
-
-bool receive_one(Message* m) {
-  if (!tq.backlog.empty()) {
-    *m = tq.backlog.front();
-    tq.backlog.pop_front();
-    return true;
-  }
-  return read_socket(m);
-}
-
 // The retrieval loop; timeout_ms ~0u waits forever.
 bool retrieve(Message* m, uint32_t timeout_ms, bool* timed_out) {
   *timed_out = false;
@@ -159,8 +341,8 @@ bool retrieve(Message* m, uint32_t timeout_ms, bool* timed_out) {
     uint32_t now = tick_count();
     if (take_due_timer(tq.tid, now, m)) return true;
     uint32_t wait = 0;
-    int poll_ms = -1;
-    if (next_timer(tq.tid, now, &wait)) poll_ms = static_cast<int>(wait > 0x7FFFFFFFu ? 0x7FFFFFFF : wait);
+    int wait_ms = -1;
+    if (next_timer(tq.tid, now, &wait)) wait_ms = static_cast<int>(wait > 0x7FFFFFFFu ? 0x7FFFFFFF : wait);
     if (timeout_ms != ~0u) {
       uint32_t spent = now - start;
       if (spent >= timeout_ms) {
@@ -169,11 +351,9 @@ bool retrieve(Message* m, uint32_t timeout_ms, bool* timed_out) {
         return false;
       }
       uint32_t left = timeout_ms - spent;
-      if (poll_ms < 0 || static_cast<uint32_t>(poll_ms) > left) poll_ms = static_cast<int>(left);
+      if (wait_ms < 0 || static_cast<uint32_t>(wait_ms) > left) wait_ms = static_cast<int>(left);
     }
-    pollfd p{tq.fd, POLLIN, 0};
-    int r = poll(&p, 1, poll_ms);
-    if (r < 0 && errno != EINTR) return false;
+    sleep_on_queue(wait_ms);
   }
 }
 
@@ -185,37 +365,90 @@ bool ensure_thread_queue() noexcept {
   // Fast path: the queue exists and the runtime directory setting has not changed.
   const char* key = std::getenv("ZUNT_RUNTIME_DIR");
   if (key == nullptr) key = "";
-  if (tq.fd >= 0 && std::strcmp(key, tq.key) == 0) return true;
+  if (tq.q != nullptr && std::strcmp(key, tq.key) == 0) return true;
   if (std::strlen(key) >= sizeof tq.key) return false;
-  uint32_t tid = tq.fd >= 0 ? tq.tid : thread_id();
-  sockaddr_un want{};
-  socklen_t len = 0;
-  if (!queue_address(process_id(), tid, &want, &len)) return false;
-  if (tq.fd >= 0) {
-    if (std::strcmp(want.sun_path, tq.addr.sun_path) == 0) return true;
+  uint32_t tid = tq.q != nullptr ? tq.tid : thread_id();
+  char want[300];
+  if (!queue_path(process_id(), tid, want, sizeof want)) return false;
+  if (tq.q != nullptr) {
+    if (std::strcmp(want, tq.path) == 0) return true;
     // The runtime directory was switched (tests do): the queue moves along.
-    close(tq.fd);
-    unlink(tq.addr.sun_path);
-    tq.fd = -1;
+    forget_queue(tq.q);
+    tq.release();
     tq.backlog.clear();
   }
-  int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  unlink(want);  // left over by an earlier process with the same ids
+  int fd = open(want, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
-  tq.addr = want;
-  unlink(tq.addr.sun_path);  // left over by an earlier process with the same ids
-  if (bind(fd, reinterpret_cast<sockaddr*>(&tq.addr), len) != 0) {
-    close(fd);
+  void* p = MAP_FAILED;
+  if (ftruncate(fd, static_cast<off_t>(sizeof(QueueShm))) == 0)
+    p = mmap(nullptr, sizeof(QueueShm), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  if (p == MAP_FAILED) {
+    unlink(want);
     return false;
   }
-  chmod(tq.addr.sun_path, 0600);
-  int size = 1 << 20;
-  setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-  tq.fd = fd;
+  auto* q = static_cast<QueueShm*>(p);
+  q->pid = process_id();
+  q->tid = tid;
+  q->slots = kSlots;
+  for (uint32_t i = 0; i < kSlots; ++i) q->slot[i].seq.store(i, std::memory_order_relaxed);
+  pthread_mutexattr_t a;
+  pthread_mutexattr_init(&a);
+  pthread_mutexattr_setpshared(&a, PTHREAD_PROCESS_SHARED);
+  pthread_mutexattr_setrobust(&a, PTHREAD_MUTEX_ROBUST);
+  pthread_mutex_init(&q->owner, &a);
+  pthread_mutexattr_destroy(&a);
+  pthread_mutex_lock(&q->owner);
+  __atomic_store_n(&q->magic, kQueueMagic, __ATOMIC_RELEASE);  // posters may map it from now
+  tq.q = q;
+  tq.head = 0;
   tq.tid = tid;
+  std::strcpy(tq.path, want);
   std::strcpy(tq.key, key);
+  {
+    std::lock_guard<std::mutex> g(g_queues_lock);
+    queues().emplace_back(tid, q);
+  }
+  // The first queue of a thread in a directory clears what dead processes left there.
+  static thread_local char swept[200] = {'\x01'};
+  if (std::strcmp(swept, key) != 0) {
+    std::strcpy(swept, key);
+    sweep_leftovers();
+  }
   static std::once_flag fork_hook;
   std::call_once(fork_hook, [] { pthread_atfork(nullptr, nullptr, forget_queue_in_child); });
   return true;
+}
+
+bool queue_window(uint32_t tid, uint32_t hwnd, bool add) noexcept {
+  std::lock_guard<std::mutex> g(g_queues_lock);
+  for (auto& [t, q] : queues()) {
+    if (t != tid) continue;
+    for (auto& w : q->windows) {
+      uint32_t expect = add ? 0 : hwnd;
+      if (w.load(std::memory_order_relaxed) == expect) {
+        w.store(add ? hwnd : 0, std::memory_order_release);
+        return true;
+      }
+    }
+    if (add) q->overflow.fetch_add(1, std::memory_order_release);
+    return true;
+  }
+  return false;
+}
+
+void sweep_queue(const char* dir, const char* entry) noexcept {
+  // "q.<pid>.<tid>"
+  char* end = nullptr;
+  unsigned long pid = std::strtoul(entry + 2, &end, 10);
+  if (end == nullptr || *end != '.') return;
+  unsigned long tid = std::strtoul(end + 1, &end, 10);
+  if (end == nullptr || *end != '\0' || pid == 0 || pid > 0xFFFFFFFFul || tid > 0xFFFFFFFFul) return;
+  if (thread_alive(static_cast<uint32_t>(pid), static_cast<uint32_t>(tid))) return;
+  char path[400];
+  std::snprintf(path, sizeof path, "%s/%s", dir, entry);
+  unlink(path);
 }
 
 void kill_window_timers(uint32_t hwnd) noexcept {
@@ -227,70 +460,87 @@ void kill_window_timers(uint32_t hwnd) noexcept {
 
 }  // namespace detail
 
-// Recently used routes of this thread: a window's queue is looked up from its record once;
-// later posts only check that the record still exists (the window was not destroyed) and
-// let the kernel refuse delivery when the owning process has died.
+namespace {
+
+// Recently used routes of this thread: a window's queue is found from its record and mapped
+// once; later posts check in shared memory only that the owner lives and the window is still
+// in its owner's table.
 struct Route {
-  uint32_t hwnd;
-  sockaddr_un addr;
-  socklen_t len;
-  char record[sizeof(sockaddr_un::sun_path)];
-  char key[200];  // the runtime directory setting it was learnt under
+  uint32_t hwnd = 0;
+  QueueShm* q = nullptr;
+  char key[200] = {};  // the runtime directory setting it was learnt under
 };
 constexpr int kRoutes = 8;
-thread_local Route t_routes[kRoutes];
-thread_local int t_next_route = 0;
+struct Routes {
+  Route r[kRoutes];
+  int next = 0;
+  ~Routes() {
+    for (auto& x : r)
+      if (x.q != nullptr) munmap(x.q, sizeof(QueueShm));
+  }
+};
+thread_local Routes t_routes;
+
+void drop_route(Route* r) {
+  if (r->q != nullptr) munmap(r->q, sizeof(QueueShm));
+  *r = Route{};
+}
+
+// Whether hwnd is (still) a window of q's owner.
+bool window_in_queue(const QueueShm* q, uint32_t hwnd, const char* key) {
+  for (const auto& w : q->windows)
+    if (w.load(std::memory_order_acquire) == hwnd) return true;
+  if (q->overflow.load(std::memory_order_acquire) == 0) return false;
+  // More windows than the table holds: ask the window record.
+  char leaf[24], path[300];
+  std::snprintf(leaf, sizeof leaf, "w.%u", hwnd);
+  (void)key;
+  return runtime_path(leaf, path, sizeof path) && access(path, F_OK) == 0;
+}
+
+}  // namespace
 
 int post_message(uint32_t hwnd, uint32_t msg, uint32_t wparam, uint32_t lparam) noexcept {
   if (hwnd == 0) return ENOENT;
   Route* route = nullptr;
-  for (auto& r : t_routes)
+  for (auto& r : t_routes.r)
     if (r.hwnd == hwnd) route = &r;
   const char* key = std::getenv("ZUNT_RUNTIME_DIR");
   if (key == nullptr) key = "";
-  if (route != nullptr) {
-    // A route learnt under another runtime directory, or to a window that is gone, is dropped.
-    if (std::strcmp(key, route->key) != 0 || access(route->record, F_OK) != 0) {
-      route->hwnd = 0;
-      route = nullptr;
-    }
+  if (route != nullptr && std::strcmp(key, route->key) != 0) {
+    drop_route(route);
+    route = nullptr;
   }
   if (route == nullptr) {
     uint32_t pid = 0, tid = 0;
     if (!detail::window_route(hwnd, &pid, &tid)) return ENOENT;
-    Route& r = t_routes[t_next_route];
-    t_next_route = (t_next_route + 1) % kRoutes;
-    char leaf[24];
-    std::snprintf(leaf, sizeof leaf, "w.%u", hwnd);
-    if (!queue_address(pid, tid, &r.addr, &r.len) || !runtime_path(leaf, r.record, sizeof r.record) ||
-        std::strlen(key) >= sizeof r.key) {
-      r.hwnd = 0;
-      return EACCES;
-    }
+    if (std::strlen(key) >= sizeof route->key) return EACCES;
+    QueueShm* q = map_queue(pid, tid);
+    if (q == nullptr) return ECONNREFUSED;
+    Route& r = t_routes.r[t_routes.next];
+    t_routes.next = (t_routes.next + 1) % kRoutes;
+    drop_route(&r);
     r.hwnd = hwnd;
+    r.q = q;
     std::strcpy(r.key, key);
     route = &r;
   }
-  if (ts.fd < 0) {
-    ts.fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (ts.fd < 0) return errno;
+  QueueShm* q = route->q;
+  if (!owner_alive(q)) {
+    drop_route(route);
+    return ECONNREFUSED;
   }
-  sockaddr_un& a = route->addr;
-  socklen_t len = route->len;
+  if (!window_in_queue(q, hwnd, key)) {
+    drop_route(route);
+    return ENOENT;
+  }
   const uint32_t words[4] = {hwnd, msg, wparam, lparam};
   const uint32_t start = tick_count();
   for (;;) {
-    ssize_t n = sendto(ts.fd, words, sizeof words, MSG_DONTWAIT | MSG_NOSIGNAL,
-                       reinterpret_cast<sockaddr*>(&a), len);
-    if (n == static_cast<ssize_t>(sizeof words)) return 0;
-    int e = n < 0 ? errno : EIO;
-    if (e == EINTR) continue;
-    if (e != EAGAIN && e != ENOBUFS) {
-      route->hwnd = 0;  // look the window up afresh next time
-      return e;
-    }
-    if (tick_count() - start >= 2000u) return e;
-    drain_socket();
+    int e = enqueue(q, words);
+    if (e == 0) return 0;
+    if (tick_count() - start >= 2000u || !owner_alive(q)) return e;
+    drain_ring();
     usleep(200);
   }
 }
@@ -308,6 +558,14 @@ bool get_message(Message* m) noexcept {
 bool get_message_timeout(Message* m, uint32_t timeout_ms) noexcept {
   bool timed_out = false;
   return retrieve(m, timeout_ms == ~0u ? timeout_ms - 1 : timeout_ms, &timed_out);
+}
+
+int wait_message(Message* m, uint32_t timeout_ms) noexcept {
+  bool timed_out = false;
+  *m = Message{0, 0, 0, 0};
+  if (retrieve(m, timeout_ms == ~0u ? timeout_ms - 1 : timeout_ms, &timed_out)) return 1;
+  if (timed_out) return 0;
+  return m->message == kWmQuit ? -1 : -2;
 }
 
 int32_t dispatch_message(const Message& m) noexcept {

@@ -3,26 +3,27 @@
 // parent, class, title); the handle is random and claimed by exclusive creation, so handles
 // are unique among all windows of the user. Titles change by writing a new record and
 // renaming it over the old one, so readers never see half a record.
-#include <platform/window.h>
-
 #include <dirent.h>
 #include <fcntl.h>
+#include <platform/message.h>
+#include <platform/rundir.h>
+#include <platform/shm.h>
+#include <platform/sysinfo.h>
+#include <platform/window.h>
+#include <poll.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
-
-#include <platform/message.h>
-#include <platform/rundir.h>
-#include <platform/shm.h>
-#include <platform/sysinfo.h>
 
 namespace zunt::platform {
 namespace {
@@ -34,7 +35,7 @@ struct Record {
   uint32_t handle;
   uint32_t pid;
   uint32_t tid;
-  uint64_t start;   // owner's start time (clock ticks since boot), guards against pid reuse
+  uint64_t start;  // owner's start time (clock ticks since boot), guards against pid reuse
   uint32_t parent;
   uint32_t reserved;
   char cls[kMaxClassName + 1];
@@ -52,9 +53,9 @@ struct LocalWindow {
   uint32_t tid;
   uint32_t parent;
   WndProc proc;
-  uint32_t extra;       // extra bytes of the class
+  uint32_t extra;  // extra bytes of the class
   uintptr_t words[2];
-  Record rec;           // the published record, kept to rewrite it on retitling
+  Record rec;  // the published record, kept to rewrite it on retitling
 };
 
 std::mutex g_lock;  // guards the two tables below
@@ -65,6 +66,45 @@ std::vector<WindowClass>& classes() {
 std::vector<LocalWindow>& locals() {
   static std::vector<LocalWindow> v;
   return v;
+}
+
+// Each thread keeps the procedure and words of the windows it dispatches to, so a message
+// costs no look-up under the process-wide lock; every change to the table of local windows
+// moves the generation on, which makes all those copies stale at once.
+std::atomic<uint64_t> g_generation{1};
+struct CachedWindow {
+  uint32_t handle = 0;
+  uint64_t generation = 0;
+  WndProc proc = nullptr;
+  uintptr_t words[2] = {};
+};
+constexpr int kCached = 4;
+thread_local CachedWindow t_cached[kCached];
+thread_local int t_next_cached = 0;
+
+LocalWindow* find_local(uint32_t h);
+
+// The cached copy of local window h, refreshed when stale; nullptr when h is not local.
+const CachedWindow* cached_local(uint32_t h) {
+  const uint64_t gen = g_generation.load(std::memory_order_acquire);
+  for (auto& c : t_cached)
+    if (c.handle == h && c.generation == gen) return &c;
+  std::lock_guard<std::mutex> g(g_lock);
+  LocalWindow* w = find_local(h);
+  if (w == nullptr) return nullptr;
+  CachedWindow* c = nullptr;
+  for (auto& x : t_cached)
+    if (x.handle == h) c = &x;
+  if (c == nullptr) {
+    c = &t_cached[t_next_cached];
+    t_next_cached = (t_next_cached + 1) % kCached;
+  }
+  *c = CachedWindow{h, gen, w->proc, {w->words[0], w->words[1]}};
+  return c;
+}
+
+void tables_changed() {
+  g_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 LocalWindow* find_local(uint32_t h) {
@@ -145,20 +185,33 @@ void for_each_record(F f) {
   if (dir == nullptr) return;
   DIR* d = opendir(dir);
   if (d == nullptr) return;
+  // The names are read first and acted on after, as removing entries while the directory is
+  // being read may make the reading skip others.
+  std::vector<uint32_t> handles;
+  std::vector<std::string> dead;
   while (dirent* e = readdir(d)) {
-    if (e->d_name[0] == 'm' && e->d_name[1] == '.') {
-      detail::shm_sweep_marker(dir, e->d_name);
+    if ((e->d_name[0] == 'm' || e->d_name[0] == 'q') && e->d_name[1] == '.') {
+      dead.emplace_back(e->d_name);
       continue;
     }
     if (e->d_name[0] != 'w' || e->d_name[1] != '.' || std::strchr(e->d_name + 2, '.') != nullptr) continue;
     char* end = nullptr;
     unsigned long h = std::strtoul(e->d_name + 2, &end, 10);
     if (end == nullptr || *end != '\0' || h == 0 || h > 0xFFFFFFFFul) continue;
-    Record r{};
-    if (!read_live_record(static_cast<uint32_t>(h), &r)) continue;
-    if (f(r)) break;
+    handles.push_back(static_cast<uint32_t>(h));
   }
   closedir(d);
+  for (const auto& n : dead) {
+    if (n[0] == 'm')
+      detail::shm_sweep_marker(dir, n.c_str());
+    else
+      detail::sweep_queue(dir, n.c_str());
+  }
+  for (uint32_t h : handles) {
+    Record r{};
+    if (!read_live_record(h, &r)) continue;
+    if (f(r)) break;
+  }
 }
 
 uint32_t random_handle() {
@@ -175,7 +228,9 @@ uint32_t random_handle() {
 
 namespace detail {
 
-uint32_t thread_id() noexcept { return static_cast<uint32_t>(syscall(SYS_gettid)); }
+uint32_t thread_id() noexcept {
+  return static_cast<uint32_t>(syscall(SYS_gettid));
+}
 
 uint64_t process_start(uint32_t pid) noexcept {
   char path[40];
@@ -223,11 +278,25 @@ bool window_route(uint32_t hwnd, uint32_t* pid, uint32_t* tid) noexcept {
   return true;
 }
 
+bool thread_alive(uint32_t pid, uint32_t tid) noexcept {
+  // A zombie (a killed process its parent has not yet reaped) no longer runs.
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%u/task/%u/stat", pid, tid);
+  int fd = pid != 0 ? open(path, O_RDONLY | O_CLOEXEC) : -1;
+  if (fd < 0) return false;
+  char buf[512];
+  ssize_t n = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  if (n <= 0) return false;
+  buf[n] = '\0';
+  const char* p = std::strrchr(buf, ')');
+  return p != nullptr && p[1] == ' ' && p[2] != 'Z' && p[2] != 'X' && p[2] != 'x' && p[2] != '\0';
+}
+
 bool local_window_proc(uint32_t hwnd, WndProc* proc) noexcept {
-  std::lock_guard<std::mutex> g(g_lock);
-  LocalWindow* w = find_local(hwnd);
-  if (w == nullptr) return false;
-  *proc = w->proc;
+  const CachedWindow* c = cached_local(hwnd);
+  if (c == nullptr) return false;
+  *proc = c->proc;
   return true;
 }
 
@@ -237,7 +306,8 @@ void destroy_thread_windows(uint32_t tid) noexcept {
     {
       std::lock_guard<std::mutex> g(g_lock);
       for (auto& w : locals())
-        if (w.tid == tid && (w.parent == 0 || find_local(w.parent) == nullptr || find_local(w.parent)->tid != tid)) {
+        if (w.tid == tid &&
+            (w.parent == 0 || find_local(w.parent) == nullptr || find_local(w.parent)->tid != tid)) {
           h = w.handle;
           break;
         }
@@ -297,7 +367,9 @@ uint32_t create_window(const char* cls, const char* title, uint32_t parent, int*
     return 0;
   }
   if (!detail::ensure_thread_queue()) {
-    *err = EACCES;
+    int why = 0;
+    runtime_dir_problem(&why);
+    *err = why != 0 ? why : EACCES;
     return 0;
   }
   LocalWindow w{};
@@ -328,7 +400,10 @@ uint32_t create_window(const char* cls, const char* title, uint32_t parent, int*
   int e = EEXIST;
   for (int attempt = 0; attempt < 16 && e == EEXIST; ++attempt) {
     r.handle = random_handle();
+    // In the queue's table first, so a poster that finds the record finds the window there.
+    detail::queue_window(w.tid, r.handle, true);
     e = write_record(r, true);
+    if (e != 0) detail::queue_window(w.tid, r.handle, false);
   }
   if (e != 0) {
     *err = e;
@@ -374,6 +449,12 @@ bool destroy_window(uint32_t hwnd) noexcept {
   }
   proc(hwnd, kWmDestroy, 0, 0);
   detail::kill_window_timers(hwnd);
+  uint32_t owner = 0;
+  {
+    std::lock_guard<std::mutex> g(g_lock);
+    if (LocalWindow* w = find_local(hwnd)) owner = w->tid;
+  }
+  detail::queue_window(owner, hwnd, false);
   char path[300];
   if (record_path(hwnd, path, sizeof path)) unlink(path);
   std::lock_guard<std::mutex> g(g_lock);
@@ -383,6 +464,7 @@ bool destroy_window(uint32_t hwnd) noexcept {
       v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
       break;
     }
+  tables_changed();
   // A child of another process's window stays: it notices through is_window on the parent.
   return true;
 }
@@ -412,8 +494,8 @@ uint32_t find_window(const char* cls, const char* title) noexcept {
   // Of several matches the smallest handle wins, so every process picks the same window.
   uint32_t found = 0;
   for_each_record([&](const Record& r) {
-    if ((cls == nullptr || std::strcmp(r.cls, cls) == 0) && (title == nullptr || std::strcmp(r.title, title) == 0) &&
-        (found == 0 || r.handle < found))
+    if ((cls == nullptr || std::strcmp(r.cls, cls) == 0) &&
+        (title == nullptr || std::strcmp(r.title, title) == 0) && (found == 0 || r.handle < found))
       found = r.handle;
     return false;
   });
@@ -438,14 +520,70 @@ bool set_window_word(uint32_t hwnd, uint32_t index, uintptr_t value) noexcept {
   LocalWindow* w = find_local(hwnd);
   if (w == nullptr || index > 1 || (index + 1) * 4 > w->extra) return false;
   w->words[index] = value;
+  tables_changed();
   return true;
 }
 
 uintptr_t window_word(uint32_t hwnd, uint32_t index) noexcept {
-  std::lock_guard<std::mutex> g(g_lock);
-  LocalWindow* w = find_local(hwnd);
-  if (w == nullptr || index > 1) return 0;
-  return w->words[index];
+  if (index > 1) return 0;
+  const CachedWindow* c = cached_local(hwnd);
+  return c == nullptr ? 0 : c->words[index];
+}
+
+namespace {
+
+// Process handles of the owners of windows this thread watches.
+struct Watch {
+  uint32_t hwnd = 0;
+  int pidfd = -1;  // -1 with hwnd set: no pidfd support, ask /proc instead
+  uint32_t pid = 0;
+  uint64_t start = 0;
+};
+constexpr int kWatches = 8;
+struct Watches {
+  Watch w[kWatches];
+  int next = 0;
+  ~Watches() {
+    for (auto& x : w)
+      if (x.pidfd >= 0) close(x.pidfd);
+  }
+};
+thread_local Watches t_watches;
+
+}  // namespace
+
+bool window_owner_alive(uint32_t hwnd) noexcept {
+  if (hwnd == 0) return false;
+  {
+    std::lock_guard<std::mutex> g(g_lock);
+    if (find_local(hwnd) != nullptr) return true;
+  }
+  Watch* w = nullptr;
+  for (auto& x : t_watches.w)
+    if (x.hwnd == hwnd) w = &x;
+  if (w == nullptr) {
+    Record r{};
+    if (!read_live_record(hwnd, &r)) return false;
+    w = &t_watches.w[t_watches.next];
+    t_watches.next = (t_watches.next + 1) % kWatches;
+    if (w->pidfd >= 0) close(w->pidfd);
+    *w = Watch{};
+    int fd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(r.pid), 0));
+    // Opened first and checked after: the handle then surely names the window's owner.
+    if (!detail::process_alive(r.pid, r.start)) {
+      if (fd >= 0) close(fd);
+      return false;
+    }
+    if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
+    *w = Watch{hwnd, fd, r.pid, r.start};
+  }
+  if (w->pidfd < 0) return detail::process_alive(w->pid, w->start);
+  pollfd p{w->pidfd, POLLIN, 0};
+  return poll(&p, 1, 0) == 0;
+}
+
+void sweep_leftovers() noexcept {
+  for_each_record([](const Record&) { return false; });
 }
 
 int32_t def_window_proc(uint32_t hwnd, uint32_t msg, uint32_t, uint32_t) noexcept {

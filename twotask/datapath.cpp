@@ -4,19 +4,25 @@
 // Buffer layout: three 32-bit words (fill, read position, length) and the data area. The
 // header words of a buffer mapped by another process are untrusted: every value read from
 // them is checked against the data area before it is used.
+#include <platform/message.h>
+#include <platform/shm.h>
+#include <platform/sysinfo.h>
+#include <platform/window.h>
+
 #include <cstring>
 
-#include <platform/message.h>
 #include "osn_internal.h"
-#include <platform/shm.h>
-#include <platform/window.h>
 
 namespace zunt::osn {
 namespace {
 
-unsigned char* data_area(void* view) { return static_cast<unsigned char*>(view) + OSN_HEADER_SIZE; }
+unsigned char* data_area(void* view) {
+  return static_cast<unsigned char*>(view) + OSN_HEADER_SIZE;
+}
 
-bool gone_or_break(const osn_context* c) { return (c->state & (OSN_ST_PEER_GONE | OSN_ST_BREAK)) != 0; }
+bool gone_or_break(const osn_context* c) {
+  return (c->state & (OSN_ST_PEER_GONE | OSN_ST_BREAK)) != 0;
+}
 
 int32_t broken(osn_context* c, uint32_t os_error) {
   set_error(c, OSN_E_BROKEN, os_error);
@@ -100,17 +106,35 @@ bool filter_message(const osn_context* c, uint32_t hwnd, uint32_t msg, uint32_t 
 void wait_step(osn_context* c) noexcept {
   c->message_seen = 0;
   if (!(c->state & OSN_ST_CLIENT) || (c->state & OSN_ST_LOCAL_SERVER)) {
-    if (c->scheduler != nullptr)
-      c->scheduler();
-    else
+    if (c->scheduler == nullptr) {
       set_error(c, OSN_E_CONFIG, 0);
+      return;
+    }
+    c->scheduler();
+    // The scheduler pumps the messages; a peer that died is seen here at the latest once per
+    // watch interval (the server's own pump returns at least that often).
+    thread_local uint32_t last_watch = 0;
+    const uint32_t now = platform::tick_count();
+    if (c->peer_window != 0 && (c->state & OSN_ST_PEER_GONE) == 0 && now - last_watch >= kPeerWatchMs) {
+      last_watch = now;
+      if (!platform::window_owner_alive(c->peer_window)) broken(c, 0);
+    }
     return;
   }
   platform::Message m{};
   while (c->message_seen == 0) {
-    if (!platform::get_message(&m)) {
+    int r = platform::wait_message(&m, kPeerWatchMs);
+    if (r == 0) {
+      // Nothing arrived for a while: a peer that died posts nothing more, so ask after it.
+      if (c->peer_window != 0 && !platform::window_owner_alive(c->peer_window)) {
+        broken(c, 0);
+        return;
+      }
+      continue;
+    }
+    if (r < 0) {
       // The quit message ends this step; a thread without a usable queue cannot wait at all.
-      if (m.message != platform::kWmQuit) broken(c, 0);
+      if (r != -1) broken(c, 0);
       return;
     }
     if (filter_message(c, m.hwnd, m.message, m.wparam)) platform::dispatch_message(m);

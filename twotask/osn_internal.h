@@ -33,7 +33,8 @@ int32_t read_number(const char* s) noexcept;
 uint32_t client_buffer_size(const Tokens& t) noexcept;
 // The server side's connect text: buffer size (token 1, optionally after "X:"; outside
 // 256..65535 gives 0), the client's platform value (token 2) and window (token 3).
-void server_connect_values(const Tokens& t, uint32_t* size, uint16_t* peer_platform, uint32_t* peer_window) noexcept;
+void server_connect_values(const Tokens& t, uint32_t* size, uint16_t* peer_platform,
+                           uint32_t* peer_window) noexcept;
 // The configuration value of name (environment, then the registry stand-in), squeezed name,
 // cleaned value; length or -1 when missing.
 int32_t config_value(const char* name, char* out, uint32_t cap) noexcept;
@@ -53,8 +54,11 @@ inline constexpr const char* kVersionText = "1.0.0.0";
 constexpr uint32_t kHandshakeMs = 20000;
 constexpr uint32_t kDisconnectMs = 10000;
 constexpr uint32_t kHelloSignature = 0xABCD;
-constexpr uint32_t kSearchTimer = 1;       // timer id of the fast main-window search
+constexpr uint32_t kSearchTimer = 1;  // timer id of the fast main-window search
 constexpr uint32_t kSearchIntervalMs = 100;
+// A waiting side asks after its peer's process when nothing arrived for this long, so a
+// peer that died is noticed within it whatever the liveness quantum.
+constexpr uint32_t kPeerWatchMs = 40;
 
 // Windows messages the window procedure and the filter know.
 constexpr uint32_t kWmPaint = 0x000F;
@@ -74,7 +78,7 @@ void set_error(osn_context* c, uint32_t code, uint32_t os_error) noexcept;
 // A message could not be posted to the peer: the channel is broken for good (error 3113 with
 // the platform error, state bit 0x100), so no later call reports success on a dead channel.
 void post_failed(osn_context* c, int os_error) noexcept;
-int32_t check_peer(osn_context* c) noexcept;       // liveness test: 0 or 3113
+int32_t check_peer(osn_context* c) noexcept;  // liveness test: 0 or 3113
 bool own_buffer_ok(const osn_context* c) noexcept;
 bool peer_buffer_ok(const osn_context* c) noexcept;
 void release_peer_buffer(osn_context* c) noexcept;

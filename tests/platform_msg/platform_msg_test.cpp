@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -222,38 +223,53 @@ TEST_F(Platform, TimersQuitAndTimeouts) {
   EXPECT_FALSE(get_within(&m, 60));
 }
 
-TEST_F(Platform, ForeignDatagramsAreDropped) {
-  uint32_t w = create_window("Rec", "q", 0, nullptr);
-  sockaddr_un a{};
-  a.sun_family = AF_UNIX;
-  std::snprintf(a.sun_path, sizeof a.sun_path, "%s/q.%u.%u", dir_.c_str(), process_id(),
-                static_cast<uint32_t>(gettid()));
-  int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
-  const char junk[7] = "junk!!";
-  ASSERT_EQ(sendto(fd, junk, sizeof junk, 0, reinterpret_cast<sockaddr*>(&a), sizeof a), 7);
-  char big[40] = {};
-  ASSERT_EQ(sendto(fd, big, sizeof big, 0, reinterpret_cast<sockaddr*>(&a), sizeof a), 40);
+TEST_F(Platform, ScribbledQueueFailsCleanly) {
+  // Another process of the user overwrites the header of a thread's queue: posts to that
+  // thread fail with an error instead of writing through a bad header, and the thread lives on.
+  std::atomic<uint32_t> w{0};
+  std::atomic<bool> done{false};
+  std::thread owner([&] {
+    w = create_window("Rec", "victim", 0, nullptr);
+    Message m{};
+    while (!done) get_message_timeout(&m, 10);
+    destroy_window(w);
+  });
+  while (w == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(post_message(w, kPing, 1, 2), 0);
+  WindowInfo info{};
+  ASSERT_TRUE(window_info(w, &info));
+  const std::string queue =
+      dir_.string() + "/q." + std::to_string(process_id()) + "." + std::to_string(info.tid);
+  int fd = open(queue.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  const char zeros[16] = {};
+  ASSERT_EQ(pwrite(fd, zeros, sizeof zeros, 0), 16);
   close(fd);
-  ASSERT_EQ(post_message(w, kPing, 3, 4), 0);
-  Message m{};
-  ASSERT_TRUE(get_within(&m, 500));
-  EXPECT_EQ(m.message, kPing);
-  EXPECT_EQ(m.lparam, 4u);
-  // A message for a window that is gone is not dispatched.
-  destroy_window(w);
-  EXPECT_EQ(dispatch_message(Message{w, kWmClose, 0, 0}), 0);
+  EXPECT_NE(post_message(w, kPing, 3, 4), 0);
+  EXPECT_NE(post_message(w, kPing, 5, 6), 0);  // also through a route learnt afresh
+  done = true;
+  owner.join();
+  EXPECT_FALSE(is_window(w));
 }
 
 TEST_F(Platform, RuntimeDirectoryMustBePrivate) {
   EXPECT_STREQ(runtime_dir(), dir_.c_str());
   fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   EXPECT_EQ(runtime_dir(), nullptr);
+  int why = 0;
+  const std::string problem = runtime_dir_problem(&why);
+  EXPECT_NE(problem.find(dir_.string()), std::string::npos) << problem;
+  EXPECT_NE(problem.find("0750"), std::string::npos) << problem;
+  EXPECT_EQ(why, EACCES);
   int err = 0;
   EXPECT_EQ(create_window("Rec", "t", 0, &err), 0u);
+  EXPECT_EQ(err, EACCES);
   fs::permissions(dir_, fs::perms::owner_all);
   fs::create_directory_symlink(dir_, dir_.string() + "-link");
   setenv("ZUNT_RUNTIME_DIR", (dir_.string() + "-link").c_str(), 1);
   EXPECT_EQ(runtime_dir(), nullptr);
+  EXPECT_NE(std::string(runtime_dir_problem(&why)).find("symbolic link"), std::string::npos);
+  EXPECT_EQ(why, ELOOP);
   setenv("ZUNT_RUNTIME_DIR", (dir_ / "missing").c_str(), 1);
   EXPECT_EQ(runtime_dir(), nullptr);  // an explicit directory is never created
   fs::remove(dir_.string() + "-link");

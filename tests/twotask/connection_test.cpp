@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "client.h"
 #include "session.h"
@@ -39,6 +40,17 @@ bool shm_exists(const char* name, uint32_t handle) {
 }
 
 class Connection : public Session {};
+
+// Runs the fake client to the given handshake step, where it ends without a word; its window
+// handle, or 0 when it did not run as planned.
+uint32_t fake_client_dies_at(const char* step) {
+  std::string cmd = std::string(ZUNT_BINARY_DIR) + "/bin/twotask_fake_client " + step;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return 0;
+  unsigned fake = 0;
+  bool read = std::fscanf(p, "%u", &fake) == 1;
+  return pclose(p) == 0 && read ? fake : 0;
+}
 
 TEST_F(Connection, ConnectStartsServerAndEchoes) {
   Client c;
@@ -272,6 +284,8 @@ TEST_F(Connection, ServerVanishingDuringHandshake) {
 }
 
 TEST_F(Connection, ServerSurvivesClientsVanishingDuringHandshake) {
+  // With the default ten-second quantum: the server watches a waiting connection's client.
+  unsetenv("_two_task_quantum");
   {
     Client first;  // starts the server
     ASSERT_EQ(first.open(), 0);
@@ -279,12 +293,8 @@ TEST_F(Connection, ServerSurvivesClientsVanishingDuringHandshake) {
   const uint32_t main = zunt::platform::find_window("VELMOR7", "VELMOR7");
   ASSERT_NE(main, 0u);
   for (const char* step : {"connect", "hello", "attach"}) {
-    std::string cmd = std::string(ZUNT_BINARY_DIR) + "/bin/twotask_fake_client " + step;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    unsigned fake = 0;
-    EXPECT_EQ(std::fscanf(p, "%u", &fake), 1);
-    EXPECT_EQ(pclose(p), 0) << step;
+    const uint32_t fake = fake_client_dies_at(step);
+    EXPECT_NE(fake, 0u) << step;
     // The server notices within a few timer ticks and releases that connection entirely.
     bool released = false;
     for (int i = 0; i < 300 && !released; ++i) {
@@ -348,24 +358,90 @@ TEST_F(Connection, PeerKilledMidTransfer) {
   EXPECT_FALSE(shm_exists("SSEND", peer));
 }
 
-TEST_F(Connection, PeerKilledWhileClientWaitsIsSeenAtTheNextTick) {
+TEST_F(Connection, PeerKilledWhileClientWaitsIsSeenAtOnce) {
+  // With the default ten-second liveness quantum the death must still be seen promptly: the
+  // waiting side watches the peer's process itself (the bound is loose for a loaded machine).
+  unsetenv("_two_task_quantum");
   Client c;
   ASSERT_EQ(c.open(), 0);
+  ASSERT_EQ(c.ctx->quantum, 10000u);
   // The server waits for the rest of an echo request while the client waits for the reply.
   ASSERT_EQ(c.request(velmor::kEcho, 1000), 0);
+  Clock::time_point killed;
   std::thread killer([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    killed = Clock::now();
     kill_server();
   });
-  auto t0 = Clock::now();
   velmor::Header h{};
   EXPECT_EQ(c.recv(&h, sizeof h), 3113);
-  auto spent = Clock::now() - t0;
+  auto seen = Clock::now();
   killer.join();
   EXPECT_NE(c.ctx->state & OSN_ST_PEER_GONE, 0u);
-  EXPECT_GE(spent, std::chrono::milliseconds(290));
-  EXPECT_LT(spent, std::chrono::milliseconds(2000));  // one 200 ms quantum after the kill
+  EXPECT_LT(seen - killed, std::chrono::milliseconds(3000));
   EXPECT_EQ(osnfds(&c.ctx, 0), 0);
+}
+
+// Entries of the runtime directory that belong to a process other than this one.
+std::vector<std::string> foreign_entries() {
+  std::vector<std::string> out;
+  const std::string own = "." + std::to_string(getpid()) + ".";
+  for (const auto& e : std::filesystem::directory_iterator(getenv("ZUNT_RUNTIME_DIR"))) {
+    std::string n = e.path().filename().string();
+    if (n.size() < 2 || n[1] != '.' || (n[0] != 'q' && n[0] != 'w' && n[0] != 'm')) continue;
+    if (n[0] == 'w') {  // a window record: foreign when its window is not one of ours
+      zunt::platform::WindowInfo info{};
+      uint32_t h = static_cast<uint32_t>(std::strtoul(n.c_str() + 2, nullptr, 10));
+      if (zunt::platform::window_info(h, &info) && info.pid == static_cast<uint32_t>(getpid())) continue;
+    } else if (n.compare(1, own.size(), own) == 0) {
+      continue;
+    }
+    out.push_back(n);
+  }
+  return out;
+}
+
+TEST_F(Connection, FaultsLeaveNothingBehind) {
+  // Peers die at each stage: clients in the handshake, the server mid-transfer and while the
+  // client is idle. Every survivor gets a defined code, and once everyone involved has died,
+  // the next start in the directory leaves no window, queue or segment of theirs behind.
+  std::vector<std::pair<const char*, uint32_t>> segments;
+  {
+    Client first;
+    ASSERT_EQ(first.open(), 0);
+    segments.emplace_back("CSEND", first.ctx->own_window);
+    segments.emplace_back("SSEND", first.ctx->peer_window);
+    for (const char* step : {"connect", "hello", "attach"}) {
+      const uint32_t fake = fake_client_dies_at(step);
+      EXPECT_NE(fake, 0u) << step;
+      segments.emplace_back("CSEND", fake);
+    }
+    // Mid-transfer: the server dies while a large reply is under way.
+    ASSERT_EQ(first.request(velmor::kSource, 64u << 20), 0);
+    std::vector<unsigned char> part(100000);
+    ASSERT_EQ(first.recv(part.data(), static_cast<uint32_t>(part.size())), 0);
+    kill_server();
+    int32_t r = 0;
+    for (int i = 0; i < 1000 && r == 0; ++i) r = first.recv(part.data(), static_cast<uint32_t>(part.size()));
+    EXPECT_EQ(r, 3113);
+  }
+  {
+    // Idle: a connection that is merely open learns of the death at its next call.
+    Client idle;
+    ASSERT_EQ(idle.open(), 0);
+    segments.emplace_back("CSEND", idle.ctx->own_window);
+    segments.emplace_back("SSEND", idle.ctx->peer_window);
+    kill_server();
+    EXPECT_EQ(osnfts(&idle.ctx, 0), 3113);
+    EXPECT_EQ(idle.send("x", 1), 3113);
+  }
+  // The next start: a thread making its first queue in the directory.
+  std::thread([] {
+    zunt::platform::Message m{};
+    zunt::platform::get_message_timeout(&m, 1);
+  }).join();
+  EXPECT_EQ(foreign_entries(), std::vector<std::string>{});
+  for (auto& [name, h] : segments) EXPECT_FALSE(shm_exists(name, h)) << name << ":" << h;
 }
 
 TEST_F(Connection, RoguePostsCannotCrashEitherSide) {

@@ -25,6 +25,9 @@ enum Op : uint32_t {
   kSocket = 7,  // request: no data; reply: header {kSocket, n} and the n-byte path of a Unix
                 // stream socket on which the server accepts one connection (within 10 s) and
                 // serves kEcho, kSink and kSource the same way until it is closed
+  kPipe = 8,    // request: no data; reply: header {kPipe, n} and the n-byte path prefix P of
+                // two named pipes, P.in (the client writes requests) and P.out (the client
+                // reads replies), served like the kSocket channel until P.in is closed
 };
 
 // What the server knows of its side of the connection.
@@ -32,7 +35,7 @@ struct Info {
   uint32_t pid;          // server process id
   uint32_t buffer_size;  // the connection's buffer size
   uint32_t peer_platform;
-  uint32_t quantum;      // liveness timer interval, ms
+  uint32_t quantum;  // liveness timer interval, ms
 };
 
 constexpr uint32_t kMaxEcho = 16u << 20;  // longest echo or sink request
@@ -49,10 +52,10 @@ inline bool read_full(int fd, void* p, size_t n) {
   return true;
 }
 
-inline bool write_full(int fd, const void* p, size_t n) {
+inline bool write_full(int fd, const void* p, size_t n, bool socket = true) {
   auto* b = static_cast<const unsigned char*>(p);
   while (n > 0) {
-    ssize_t r = send(fd, b, n, MSG_NOSIGNAL);
+    ssize_t r = socket ? send(fd, b, n, MSG_NOSIGNAL) : write(fd, b, n);
     if (r <= 0) return false;
     b += r;
     n -= static_cast<size_t>(r);
@@ -61,6 +64,8 @@ inline bool write_full(int fd, const void* p, size_t n) {
 }
 
 // Byte i of a kSource reply.
-inline unsigned char pattern(uint32_t i) { return static_cast<unsigned char>(i * 7u + 3u); }
+inline unsigned char pattern(uint32_t i) {
+  return static_cast<unsigned char>(i * 7u + 3u);
+}
 
 }  // namespace velmor

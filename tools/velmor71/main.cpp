@@ -12,12 +12,14 @@
 //                       before and a second hello after the real one), "vanish1" (exit on
 //                       the connect request), "vanish2" (send a hello, then exit),
 //                       "nowindow" (never show the main window; exit after 30 s)
+#include <fcntl.h>
 #include <platform/message.h>
 #include <platform/rundir.h>
 #include <platform/sysinfo.h>
 #include <platform/window.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -48,9 +50,11 @@ constexpr uint32_t kLingerTimer = 1;
 constexpr uint32_t kHelloTimer = 2;
 constexpr uint32_t kExitTimer = 3;
 
+// The scheduler of the connections: one message, or return after a short while so the
+// waiting connection can look after its client.
 void pump_one() {
   platform::Message m{};
-  if (platform::get_message(&m)) platform::dispatch_message(m);
+  if (platform::wait_message(&m, osn::kPeerWatchMs) == 1) platform::dispatch_message(m);
 }
 
 int32_t recv_all(osn_context** c, void* dst, uint32_t n) {
@@ -60,30 +64,73 @@ int32_t send_all(osn_context** c, const void* src, uint32_t n) {
   return osnfsn(c, 0, src, n);
 }
 
-// The same echo protocol over a Unix stream socket: the yardstick the benchmark measures the
-// transport against, between the same two processes.
-void serve_socket(int listener, std::string path) {
-  pollfd p{listener, POLLIN, 0};
-  int fd = poll(&p, 1, 10000) == 1 ? accept(listener, nullptr, nullptr) : -1;
-  close(listener);
-  unlink(path.c_str());
-  // The reply (header and data) goes out in one write, as the transport sends one message,
-  // so the yardstick pays no second wake-up the transport does not pay.
+// The echo protocol over a byte stream (in: requests, out: replies; the same descriptor for
+// a socket): the yardsticks the benchmark measures the transport against, between the same
+// two processes. Each reply (header and data) goes out in one write, as the transport sends
+// one message, so a yardstick pays no second wake-up the transport does not pay.
+void serve_stream(int in, int out, bool socket) {
   std::vector<unsigned char> buf;
   velmor::Header h{};
-  while (fd >= 0 && velmor::read_full(fd, &h, sizeof h)) {
+  while (velmor::read_full(in, &h, sizeof h)) {
     if ((h.op != velmor::kEcho && h.op != velmor::kSink && h.op != velmor::kSource) ||
         h.len > velmor::kMaxEcho)
       break;
     buf.resize(sizeof h + h.len);
     unsigned char* data = buf.data() + sizeof h;
-    if (h.op != velmor::kSource && !velmor::read_full(fd, data, h.len)) break;
+    if (h.op != velmor::kSource && !velmor::read_full(in, data, h.len)) break;
     if (h.op == velmor::kSource)
       for (uint32_t i = 0; i < h.len; ++i) data[i] = velmor::pattern(i);
     std::memcpy(buf.data(), &h, sizeof h);
-    if (!velmor::write_full(fd, buf.data(), sizeof h + (h.op != velmor::kSink ? h.len : 0u))) break;
+    if (!velmor::write_full(out, buf.data(), sizeof h + (h.op != velmor::kSink ? h.len : 0u), socket)) break;
   }
-  if (fd >= 0) close(fd);
+}
+
+void serve_socket(int listener, std::string path) {
+  pollfd p{listener, POLLIN, 0};
+  int fd = poll(&p, 1, 10000) == 1 ? accept(listener, nullptr, nullptr) : -1;
+  close(listener);
+  unlink(path.c_str());
+  if (fd >= 0) {
+    serve_stream(fd, fd, true);
+    close(fd);
+  }
+  --g_active;
+}
+
+// Makes the two named pipes of a kPipe channel; their common path prefix, or "" on failure.
+std::string make_pipes() {
+  static std::atomic<uint32_t> serial{0};
+  char leaf[64];
+  std::snprintf(leaf, sizeof leaf, "pipe.%u.%u", platform::process_id(), ++serial);
+  char prefix[200];
+  if (!platform::runtime_path(leaf, prefix, sizeof prefix)) return "";
+  std::string in = std::string(prefix) + ".in", out = std::string(prefix) + ".out";
+  unlink(in.c_str());
+  unlink(out.c_str());
+  if (mkfifo(in.c_str(), 0600) != 0 || mkfifo(out.c_str(), 0600) != 0) {
+    unlink(in.c_str());
+    return "";
+  }
+  return prefix;
+}
+
+void serve_pipes(std::string prefix) {
+  std::string in_path = prefix + ".in", out_path = prefix + ".out";
+  // The client opens P.in, then P.out; a client that never comes is given up after 10 s.
+  // Both names go once the ends are open.
+  int in = open(in_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int out = -1;
+  for (int i = 0; in >= 0 && out < 0 && i < 1000; ++i) {
+    out = open(out_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (out < 0) usleep(10000);
+  }
+  unlink(in_path.c_str());
+  unlink(out_path.c_str());
+  if (in >= 0) fcntl(in, F_SETFL, 0);
+  if (out >= 0) fcntl(out, F_SETFL, 0);
+  if (in >= 0 && out >= 0) serve_stream(in, out, false);
+  if (in >= 0) close(in);
+  if (out >= 0) close(out);
   --g_active;
 }
 
@@ -113,6 +160,7 @@ void serve(std::string text) {
   uint32_t max = 0;
   int32_t r = osn2tt(text.c_str(), static_cast<uint32_t>(text.size()), 0, 0, &ops, &ctx, &max, nullptr, 0, 0);
   if (r != 0) {
+    platform::sweep_leftovers();  // a client that died in the handshake leaves its buffer
     --g_active;
     return;
   }
@@ -156,6 +204,15 @@ void serve(std::string text) {
       }
       r = send_all(&ctx, &reply, sizeof reply);
       if (r == 0) r = send_all(&ctx, path.data(), reply.len);
+    } else if (h.op == velmor::kPipe) {
+      std::string prefix = make_pipes();
+      velmor::Header reply{velmor::kPipe, static_cast<uint32_t>(prefix.size())};
+      if (!prefix.empty()) {
+        ++g_active;
+        std::thread(serve_pipes, prefix).detach();
+      }
+      r = send_all(&ctx, &reply, sizeof reply);
+      if (r == 0) r = send_all(&ctx, prefix.data(), reply.len);
     } else if (h.op == velmor::kInfo) {
       velmor::Info info{platform::process_id(), ctx->buffer_size, ctx->peer_platform, ctx->quantum};
       velmor::Header reply{velmor::kInfo, sizeof info};
@@ -170,7 +227,9 @@ void serve(std::string text) {
     }
     if (r != 0) break;
   }
+  const bool lost = r == OSN_E_BROKEN;
   osnfds(&ctx, 0);
+  if (lost) platform::sweep_leftovers();
   --g_active;
 }
 
@@ -263,5 +322,6 @@ int main() {
   while (platform::get_message(&m)) platform::dispatch_message(m);
   // Connections still open when the program is told to quit finish first.
   while (g_active.load() > 0) usleep(10000);
+  platform::sweep_leftovers();
   return 0;
 }

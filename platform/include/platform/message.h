@@ -1,6 +1,6 @@
 // Posted messages between the windows of one user, per-thread message retrieval with timers,
-// and dispatch to the window procedure. Each thread that owns windows has one queue: a Unix
-// datagram socket "q.<pid>.<tid>" in the private runtime directory. A message is four 32-bit
+// and dispatch to the window procedure. Each thread that owns windows has one queue: a shared
+// memory ring "q.<pid>.<tid>" in the private runtime directory, with a futex to sleep on. A message is four 32-bit
 // words; timers are kept by the owning process and turn into kWmTimer messages when due and
 // the queue is otherwise empty.
 #pragma once
@@ -33,6 +33,11 @@ bool get_message(Message* m) noexcept;
 // m->message is 0) or on quit (m->message is kWmQuit).
 bool get_message_timeout(Message* m, uint32_t timeout_ms) noexcept;
 
+// As get_message_timeout, telling why it returned: 1 a message (in m), 0 nothing arrived
+// within timeout_ms, -1 the quit message (m holds kWmQuit and the code), -2 the thread has no
+// usable queue.
+int wait_message(Message* m, uint32_t timeout_ms) noexcept;
+
 // Calls the window procedure of the message's window when that window belongs to this
 // process; messages for unknown windows are dropped (result 0).
 int32_t dispatch_message(const Message& m) noexcept;
@@ -47,6 +52,9 @@ namespace detail {
 // socket is unusable.
 bool ensure_thread_queue() noexcept;
 void kill_window_timers(uint32_t hwnd) noexcept;
+// Enters a window in (add) or removes it from the table of its owning thread's queue, which
+// posters read to know the window still exists. False when that thread has no queue.
+bool queue_window(uint32_t tid, uint32_t hwnd, bool add) noexcept;
 }  // namespace detail
 
 }  // namespace zunt::platform

@@ -67,6 +67,18 @@ uint32_t enum_child_windows(uint32_t parent, uint32_t* out, uint32_t cap) noexce
 bool set_window_word(uint32_t hwnd, uint32_t index, uintptr_t value) noexcept;
 uintptr_t window_word(uint32_t hwnd, uint32_t index) noexcept;
 
+// True while the process that owns hwnd runs. The first call for a window opens a process
+// handle (pidfd) for its owner and keeps it for the calling thread, so a waiting thread can
+// ask often: later answers cost one non-blocking poll and see a death at once, however the
+// owner ended.
+bool window_owner_alive(uint32_t hwnd) noexcept;
+
+// Removes what processes of this user that have died left in the runtime directory: window
+// records, message queues and the shared memory segments they created. Runs by itself when a
+// process first uses the directory and on every window search; a server may call it when a
+// connection ends.
+void sweep_leftovers() noexcept;
+
 // Default handling: kWmClose destroys the window; everything else answers 0.
 int32_t def_window_proc(uint32_t hwnd, uint32_t msg, uint32_t wparam, uint32_t lparam) noexcept;
 
@@ -79,6 +91,9 @@ void destroy_thread_windows(uint32_t tid) noexcept;
 uint32_t thread_id() noexcept;
 bool process_alive(uint32_t pid, uint64_t start) noexcept;
 uint64_t process_start(uint32_t pid) noexcept;
+bool thread_alive(uint32_t pid, uint32_t tid) noexcept;
+// Called for each "q." entry of the runtime directory: removes the queue of a dead thread.
+void sweep_queue(const char* dir, const char* entry) noexcept;
 }  // namespace detail
 
 }  // namespace zunt::platform
