@@ -49,7 +49,7 @@ constexpr PageName kPages[] = {
     {"LT8PC772", "CP772"},          {"LT8PC774", "CP774"},
     {"CDN8PC863", "IBM863"},        {"AR8MSAWIN", "CP1256"},
     {"JA16VMS", "EUC-JP"},          {"JA16EUC", "EUC-JP"},
-    {"JA16SJIS", "IBM943"},         {"JA16DBCS", "IBM939"},
+    {"JA16SJIS", "CP932"},         {"JA16DBCS", "IBM939"},
     {"JA16EBCDIC930", "IBM930"},    {"KO16KSC5601", "EUC-KR"},
     {"KO16DBCS", "IBM933"},         {"ZHS16CGB231280", "EUC-CN"},
     {"ZHT32EUC", "EUC-TW"},         {"ZHT32CNS1164386", "EUC-TW"},
