@@ -49,7 +49,7 @@ constexpr PageName kPages[] = {
     {"LT8PC772", "CP772"},          {"LT8PC774", "CP774"},
     {"CDN8PC863", "IBM863"},        {"AR8MSAWIN", "CP1256"},
     {"JA16VMS", "EUC-JP"},          {"JA16EUC", "EUC-JP"},
-    {"JA16SJIS", "CP932"},         {"JA16DBCS", "IBM939"},
+    {"JA16SJIS", "CP932"},          {"JA16DBCS", "IBM939"},
     {"JA16EBCDIC930", "IBM930"},    {"KO16KSC5601", "EUC-KR"},
     {"KO16DBCS", "IBM933"},         {"ZHS16CGB231280", "EUC-CN"},
     {"ZHT32EUC", "EUC-TW"},         {"ZHT32CNS1164386", "EUC-TW"},
@@ -149,15 +149,21 @@ const li_csdef* charset_of_codeset(const char* codeset) {
   return nullptr;
 }
 
-// Says once per run that characters were replaced.
-void note_replaced(const char* cmd, size_t replaced, const char* where) {
+// Says once per run that characters were replaced: going into the set `into`, or (null)
+// coming out of the set `from` for the terminal.
+void note_replaced(const char* cmd, size_t replaced, const li_csdef* into, const li_csdef* from) {
   static bool noted = false;
   if (replaced == 0 || noted) return;
   noted = true;
-  std::fprintf(stderr,
-               "zunt %s: characters that %s does not have, or bytes that are not text, became its "
-               "replacement character\n",
-               cmd, where);
+  if (into != nullptr)
+    std::fprintf(stderr,
+                 "zunt %s: characters that %s does not have (or input that is not valid text) became its "
+                 "replacement character\n",
+                 cmd, into->cs_name);
+  else
+    std::fprintf(stderr,
+                 "zunt %s: characters of %s that the terminal cannot show became a replacement character\n",
+                 cmd, from->cs_name);
 }
 
 }  // namespace
@@ -180,7 +186,7 @@ bool from_terminal(const char* cmd, const std::string& text, const li_csdef* cs,
   }
   if (term != nullptr && !set_to_utf8(text, term, &utf8, &replaced)) return false;
   if (!utf8_to_set(term != nullptr ? utf8 : text, cs, out, &replaced)) return false;
-  note_replaced(cmd, replaced, cs->cs_name);
+  note_replaced(cmd, replaced, cs, nullptr);
   return true;
 }
 
@@ -195,7 +201,7 @@ std::string to_terminal(const char* cmd, const std::string& text, const li_csdef
   } else if (!utf8_to_set(utf8, term, &out, &replaced)) {
     return text;
   }
-  note_replaced(cmd, replaced, term != nullptr ? term->cs_name : "UTF-8");
+  note_replaced(cmd, replaced, nullptr, cs);
   return out;
 }
 
