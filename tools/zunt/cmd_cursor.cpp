@@ -20,17 +20,6 @@
 namespace zunt::tool {
 namespace {
 
-bool handle_for(const char* name, li_handle* h) {
-  int32_t not_found = 1;
-  const uint16_t n = lipcget(name, static_cast<int32_t>(std::strlen(name)), 1, &not_found);
-  if (not_found) return false;
-  std::memset(h, 0, sizeof *h);
-  liplset(1, h);
-  liptset(0, h);
-  lipcset(n, h);
-  return true;
-}
-
 std::string classes(const lim_cursor& c) {
   struct {
     uint32_t (*test)(const lim_cursor*);
@@ -108,7 +97,7 @@ int run(int argc, char** argv) {
   }
   if (argc < 2 || argc > 4) return usage_error(argv[0], usage);
   li_handle h;
-  if (!handle_for(argv[1], &h)) {
+  if (!charset_handle(argv[1], &h)) {
     std::fprintf(stderr, "zunt walk: no character set '%s'\n", argv[1]);
     return 1;
   }
@@ -138,7 +127,7 @@ int run(int argc, char** argv) {
 
 void showcase() {
   li_handle euc, dbcs;
-  if (!handle_for("JA16EUC", &euc) || !handle_for("JA16DBCS", &dbcs)) {
+  if (!charset_handle("JA16EUC", &euc) || !charset_handle("JA16DBCS", &dbcs)) {
     std::printf("the character sets JA16EUC and JA16DBCS are missing\n");
     section_failed();
     return;

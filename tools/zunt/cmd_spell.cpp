@@ -104,16 +104,10 @@ int run(int argc, char** argv) {
   li_handle handle;
   const li_handle* h = nullptr;
   if (charset != nullptr) {
-    int32_t nf = 1;
-    const uint16_t cs = lipcget(charset, static_cast<int32_t>(std::strlen(charset)), 1, &nf);
-    if (nf) {
+    if (!charset_handle(charset, &handle)) {
       std::fprintf(stderr, "zunt spell: no character set '%s' (zunt charsets lists them)\n", charset);
       return 1;
     }
-    std::memset(&handle, 0, sizeof handle);
-    liplset(1, &handle);
-    liptset(0, &handle);
-    lipcset(cs, &handle);
     h = &handle;
   }
   if (!std::isdigit(static_cast<unsigned char>(number[0]))) {

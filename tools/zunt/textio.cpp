@@ -214,6 +214,17 @@ const li_csdef* find_charset(const char* name_or_id) {
   return nullptr;
 }
 
+bool charset_handle(const char* name, li_handle* h) {
+  int32_t not_found = 1;
+  const uint16_t n = lipcget(name, static_cast<int32_t>(std::strlen(name)), 1, &not_found);
+  if (not_found) return false;
+  std::memset(h, 0, sizeof *h);
+  liplset(1, h);
+  liptset(0, h);
+  lipcset(n, h);
+  return true;
+}
+
 const li_csdef* charset_numbered(uint16_t n) {
   for (unsigned i = 0; lictbn[i] != nullptr; ++i)
     if (i == n) return lictbn[i];

@@ -7,12 +7,16 @@
 
 #include <string>
 
+#include "zunt/nls.h"
 #include "zunt/nlscs.h"
 
 namespace zunt::tool {
 
 // The definition of a set named (in any letter case) or numbered by id; null when none.
 const li_csdef* find_charset(const char* name_or_id);
+
+// A handle (language 1, territory 0) on the set named; false when there is no such set.
+bool charset_handle(const char* name, li_handle* h);
 
 // The definition of the set numbered n (a handle's `charset`); null when none.
 const li_csdef* charset_numbered(uint16_t n);
