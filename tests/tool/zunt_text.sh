@@ -48,6 +48,7 @@ expect "sort --raw" "81 0A C1 0A" "$(printf '\301\n\201\n' | "$Z" sort --raw --c
 # case: the sort's special lists apply to the converted text.
 expect "case XGERMAN sharp s" "STRASSE" "$(echo 'straße' | "$Z" case upper --sort XGERMAN --charset WE8ISO8859P1)"
 expect "case lower Latin-1" "äpfel über" "$(echo 'ÄPFEL ÜBER' | "$Z" case lower --charset WE8ISO8859P1)"
+expect "case base XGERMAN_DIN" "aepfel mueller" "$(echo 'Äpfel Müller' | "$Z" case base --sort XGERMAN_DIN)"
 expect "case EBCDIC round trip" "KÖLN ÉTÉ" "$(echo 'Köln été' | "$Z" case upper --charset WE8EBCDIC500)"
 expect "case EBCDIC raw" "$(printf 'K\303\226LN' | iconv -f UTF-8 -t IBM500 | hex) 0A" \
   "$(printf 'K\303\266ln' | iconv -f UTF-8 -t IBM500 | "$Z" case upper --charset WE8EBCDIC500 --raw | hex)"
