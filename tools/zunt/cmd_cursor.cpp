@@ -1,30 +1,24 @@
 // "zunt walk": a text walked character by character with the character cursor, one line per
-// character (offset, bytes, wide code, display width, classes); and the cursor's showcase
+// character (offset, bytes, wide code, display width, the character itself, classes); the
+// text comes from the terminal and is converted into the set first, unless given as raw
+// bytes in hex; and the cursor's showcase
 // section, which walks a short Japanese EUC text and a shift-sensitive host text and writes
 // the host text back through an output cursor.
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "command.h"
+#include "textio.h"
 #include "zunt/cursor.h"
+#include "zunt/nls.h"
 
 namespace zunt::tool {
 namespace {
-
-bool handle_for(const char* name, li_handle* h) {
-  int32_t not_found = 1;
-  const uint16_t n = lipcget(name, static_cast<int32_t>(std::strlen(name)), 1, &not_found);
-  if (not_found) return false;
-  std::memset(h, 0, sizeof *h);
-  liplset(1, h);
-  liptset(0, h);
-  lipcset(n, h);
-  return true;
-}
 
 std::string classes(const lim_cursor& c) {
   struct {
@@ -42,10 +36,18 @@ std::string classes(const lim_cursor& c) {
   return s.empty() ? "-" : s;
 }
 
+// The character under the cursor as the terminal shows it; "-" for one it cannot print.
+std::string shown(const lim_cursor& c, const li_handle& h, uint32_t n) {
+  if (!limprix(&c) || limcntx(&c)) return "-";
+  std::string ch(reinterpret_cast<const char*>(c.cur), n);
+  if (c.shiftset && c.shifted) ch = static_cast<char>(h.shift_out) + ch + static_cast<char>(h.shift_in);
+  return to_terminal("walk", ch, charset_numbered(h.charset));
+}
+
 // One line per character; shift bytes that the cursor consumed are shown on their own.
 void walk(const li_handle& h, const uint8_t* text, uint32_t size) {
   lim_cursor c;
-  std::printf("  offset  bytes         code        width  mode    classes\n");
+  std::printf("  offset  bytes         code        width  mode    char  classes\n");
   if (limcpen(text, size, &c, &h))
     std::printf("  %6u  %-12s  (shift byte)\n", 0u, text[0] == h.shift_out ? "SO" : "SI");
   while (lim_offset(&c) < c.len) {
@@ -57,8 +59,10 @@ void walk(const li_handle& h, const uint8_t* text, uint32_t size) {
       std::snprintf(buf, sizeof buf, i ? " %02X" : "%02X", c.cur[i]);
       bytes += buf;
     }
-    std::printf("  %6u  %-12s  0x%-8X  %5u  %-6s  %s\n", off, bytes.c_str(), limc2wx(&c), limdspx(&c),
-                c.shiftset ? (c.shifted ? "double" : "single") : "", classes(c).c_str());
+    const std::string ch = shown(c, h, n);
+    std::printf("  %6u  %-12s  0x%-8X  %5u  %-6s  %s%*s  %s\n", off, bytes.c_str(), limc2wx(&c), limdspx(&c),
+                c.shiftset ? (c.shifted ? "double" : "single") : "", ch.c_str(),
+                static_cast<int>(4 - std::min<uint32_t>(4, limdspx(&c))), "", classes(c).c_str());
     const uint32_t step = lim_next(&c);
     if (step > n)
       std::printf("  %6u  %-12s  (shift byte)\n", off + n, c.cur[-1] == h.shift_out ? "SO" : "SI");
@@ -81,13 +85,24 @@ bool from_hex(const char* s, std::string* out) {
 
 int run(int argc, char** argv) {
   const char* usage = "usage: zunt walk CHARSET [--hex HEX | TEXT]  (no TEXT: standard input)";
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf(
+        "%s\n"
+        "Walks a text character by character in the character set: offset, bytes, wide code,\n"
+        "display width, shift mode, the character and its classes. TEXT (or standard input)\n"
+        "is the terminal's text, converted into the set first; characters the set lacks become\n"
+        "its replacement. --hex gives the set's bytes themselves (\"0E 45 62 0F\").\n",
+        usage);
+    return 0;
+  }
   if (argc < 2 || argc > 4) return usage_error(argv[0], usage);
   li_handle h;
-  if (!handle_for(argv[1], &h)) {
+  if (!charset_handle(argv[1], &h)) {
     std::fprintf(stderr, "zunt walk: no character set '%s'\n", argv[1]);
     return 1;
   }
   std::string text;
+  const bool raw = argc == 4;
   if (argc == 4) {
     if (std::strcmp(argv[2], "--hex") != 0) return usage_error(argv[0], usage);
     if (!from_hex(argv[3], &text)) return usage_error(argv[0], "HEX must be pairs of hex digits");
@@ -97,10 +112,14 @@ int run(int argc, char** argv) {
     char buf[4096];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0) text.append(buf, n);
-    if (text.size() >= LIM_NULTERM) {
-      std::fprintf(stderr, "zunt walk: text longer than %u bytes\n", LIM_NULTERM - 1);
-      return 1;
-    }
+  }
+  if (!raw && !from_terminal("walk", std::string(text), charset_numbered(h.charset), &text)) {
+    std::fprintf(stderr, "zunt walk: no conversion from the terminal's text into %s (give --hex)\n", argv[1]);
+    return 1;
+  }
+  if (text.size() >= LIM_NULTERM) {
+    std::fprintf(stderr, "zunt walk: text longer than %u bytes\n", LIM_NULTERM - 1);
+    return 1;
   }
   walk(h, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
   return 0;
@@ -108,7 +127,7 @@ int run(int argc, char** argv) {
 
 void showcase() {
   li_handle euc, dbcs;
-  if (!handle_for("JA16EUC", &euc) || !handle_for("JA16DBCS", &dbcs)) {
+  if (!charset_handle("JA16EUC", &euc) || !charset_handle("JA16DBCS", &dbcs)) {
     std::printf("the character sets JA16EUC and JA16DBCS are missing\n");
     section_failed();
     return;

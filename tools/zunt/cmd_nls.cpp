@@ -1,62 +1,26 @@
 // "zunt langs", "zunt territories", "zunt sorts": the built-in languages, territories and
 // linguistic sorts; and the NLS showcase section (a few languages with their month names and
 // the handle a language setting gives).
-#include <iconv.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "command.h"
+#include "textio.h"
 #include "zunt/nls.h"
 
 namespace zunt::tool {
 namespace {
 
-// The text of a definition in UTF-8 for the terminal, through glibc's converter for the
-// set the text is stored in; bytes it cannot convert are shown as "?".
-std::string utf8(const char* text, uint16_t charset) {
-  static const struct {
-    const char* set;
-    const char* iconv;
-  } names[] = {
-      {"US7ASCII", "ASCII"},          {"WE8DEC", "DEC-MCS"},         {"WE8ISO8859P1", "ISO-8859-1"},
-      {"EE8ISO8859P2", "ISO-8859-2"}, {"NEE8ISO8859P4", "ISO-8859-4"}, {"CL8ISO8859P5", "ISO-8859-5"},
-      {"AR8ISO8859P6", "ISO-8859-6"}, {"EL8ISO8859P7", "ISO-8859-7"}, {"WE8ISO8859P9", "ISO-8859-9"},
-      {"TH8TISASCII", "TIS-620"},     {"JA16EUC", "EUC-JP"},         {"KO16KSC5601", "EUC-KR"},
-      {"ZHS16CGB231280", "GB2312"},   {"ZHT32EUC", "EUC-TW"},        {"RU8PC855", "IBM855"},
-      {"IW8ISO8859P8", "ISO-8859-8"},
-  };
-  const char* from = nullptr;
-  for (const auto& n : names)
-    if (std::strcmp(n.set, lictbn[charset]->cs_name) == 0) from = n.iconv;
-  std::string out;
-  iconv_t cd = from != nullptr ? iconv_open("UTF-8", from) : reinterpret_cast<iconv_t>(-1);
-  size_t left = std::strlen(text);
-  char* in = const_cast<char*>(text);
-  while (left > 0) {
-    char buf[64];
-    char* o = buf;
-    size_t room = sizeof buf;
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-      out += static_cast<unsigned char>(*in) < 0x80 ? *in : '?';
-      ++in;
-      --left;
-      continue;
-    }
-    const size_t r = iconv(cd, &in, &left, &o, &room);
-    out.append(buf, static_cast<size_t>(o - buf));
-    if (r == static_cast<size_t>(-1) && room == sizeof buf) {
-      out += '?';
-      ++in;
-      --left;
-    }
-  }
-  if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-  return out;
+// The text of a definition, stored in the set numbered charset, for the terminal; the
+// command named cmd notes characters the terminal cannot show.
+std::string utf8(const char* cmd, const char* text, uint16_t charset) {
+  return to_terminal(cmd, text, charset_numbered(charset));
 }
 
-bool wants_help(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], "--help") == 0; }
+bool wants_help(int argc, char** argv) {
+  return argc > 1 && std::strcmp(argv[1], "--help") == 0;
+}
 
 // The names of one language: days, abbreviated days, months, abbreviated months and words.
 int show_language(const char* name) {
@@ -81,14 +45,16 @@ int show_language(const char* name) {
     std::string line;
     for (int k = 0; k < r.count; ++k) {
       if (k > 0) line += ", ";
-      line += utf8(r.first + k * r.width, set);
+      line += utf8("langs", r.first + k * r.width, set);
     }
     std::printf("  %-19s %s\n", r.title, line.c_str());
   }
-  std::printf("  %-19s %s / %s\n", "yes / no", utf8(l->lang_yes, set).c_str(), utf8(l->lang_no, set).c_str());
-  std::printf("  %-19s %s / %s\n", "eras", utf8(l->lang_ad, set).c_str(), utf8(l->lang_bc, set).c_str());
-  std::printf("  %-19s %s / %s\n", "halves of the day", utf8(l->lang_am, set).c_str(),
-              utf8(l->lang_pm, set).c_str());
+  std::printf("  %-19s %s / %s\n", "yes / no", utf8("langs", l->lang_yes, set).c_str(),
+              utf8("langs", l->lang_no, set).c_str());
+  std::printf("  %-19s %s / %s\n", "eras", utf8("langs", l->lang_ad, set).c_str(),
+              utf8("langs", l->lang_bc, set).c_str());
+  std::printf("  %-19s %s / %s\n", "halves of the day", utf8("langs", l->lang_am, set).c_str(),
+              utf8("langs", l->lang_pm, set).c_str());
   std::printf("  %-19s territory %s, character set %s, sort %s\n", "defaults",
               littbn[l->lang_territory]->terr_name, lictbn[l->lang_charset]->cs_name,
               listab[l->lang_sort]->sort_name);
@@ -106,14 +72,14 @@ int langs(int argc, char** argv) {
   }
   if (argc > 2) return usage_error("langs", "takes at most one NAME (see zunt langs --help)");
   if (argc == 2) return show_language(argv[1]);
-  std::printf("%-3s %-21s %-5s %-21s %-15s %-16s %s\n", "no", "name", "abbr", "territory", "charset",
-              "sort", "months");
+  std::printf("%-3s %-21s %-5s %-21s %-15s %-16s %s\n", "no", "name", "abbr", "territory", "charset", "sort",
+              "months");
   for (int i = 1; liltbn[i] != nullptr; ++i) {
     const li_langdef* l = liltbn[i];
     std::string months;
     for (int m = 0; m < 12; ++m) {
       if (m > 0) months += ' ';
-      months += utf8(l->lang_month_names[m], l->lang_text_charset);
+      months += utf8("langs", l->lang_month_names[m], l->lang_text_charset);
     }
     std::printf("%-3d %-21s %-5s %-21s %-15s %-16s %s\n", i, l->lang_name, l->lang_abbrev,
                 littbn[l->lang_territory]->terr_name, lictbn[l->lang_charset]->cs_name,
@@ -132,15 +98,15 @@ int territories(int argc, char** argv) {
   }
   if (argc > 1) return usage_error("territories", "takes no arguments (see zunt territories --help)");
   static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  std::printf("%-3s %-21s %-4s %-5s %-4s %-8s %-5s %s\n", "no", "name", "dec", "group", "iso",
-              "currency", "week", "date format");
+  std::printf("%-3s %-21s %-4s %-5s %-4s %-8s %-5s %s\n", "no", "name", "dec", "group", "iso", "currency",
+              "week", "date format");
   for (int i = 0; littbn[i] != nullptr; ++i) {
     const li_terrdef* t = littbn[i];
     char dec[8], grp[8];
     std::snprintf(dec, sizeof dec, "'%c'", t->terr_decimal[0]);
     std::snprintf(grp, sizeof grp, "'%c'", t->terr_group[0]);
-    std::printf("%-3d %-21s %-4s %-5s %-4s %-8s %-5s %s\n", i, t->terr_name, dec, grp,
-                t->terr_iso_currency, utf8(t->terr_currency, t->terr_text_charset).c_str(),
+    std::printf("%-3d %-21s %-4s %-5s %-4s %-8s %-5s %s\n", i, t->terr_name, dec, grp, t->terr_iso_currency,
+                utf8("territories", t->terr_currency, t->terr_text_charset).c_str(),
                 days[t->terr_first_weekday % 7], t->terr_date_format);
   }
   return 0;
@@ -173,8 +139,13 @@ int show_sort(const char* name, const char* set_name) {
         const uint16_t c = cs->cs_to_code[b];
         if (c < LI_SORT_CODES && s->sort_primary[c] == w && s->sort_secondary[c] == sec &&
             cs->cs_from_code[c] == b) {
+          // Control characters (where the set keeps them, e.g. EBCDIC's above 0x20) are left out.
           const char text[2] = {static_cast<char>(b), 0};
-          line += utf8(text, set);
+          std::string u;
+          set_to_utf8(text, cs, &u);
+          const unsigned char u0 = u.empty() ? 0 : static_cast<unsigned char>(u[0]);
+          const unsigned char u1 = u.size() > 1 ? static_cast<unsigned char>(u[1]) : 0;
+          if (u0 >= 0x20 && u0 != 0x7F && !(u0 == 0xC2 && u1 < 0xA0)) line += utf8("sorts", text, set);
         }
       }
     if (!line.empty()) std::printf("%3d %s\n", w, line.c_str());
@@ -223,9 +194,9 @@ void showcase() {
   for (const char* name : {"GERMAN", "GREEK", "RUSSIAN", "JAPANESE"}) {
     const li_langdef* l = liltbn[liplget(name, static_cast<int32_t>(std::strlen(name)), nullptr)];
     std::printf("%-9s %-14s %s, %s, %s\n", l->lang_name, lictbn[l->lang_text_charset]->cs_name,
-                utf8(l->lang_month_names[0], l->lang_text_charset).c_str(),
-                utf8(l->lang_month_names[2], l->lang_text_charset).c_str(),
-                utf8(l->lang_day_names[0], l->lang_text_charset).c_str());
+                utf8("showcase", l->lang_month_names[0], l->lang_text_charset).c_str(),
+                utf8("showcase", l->lang_month_names[2], l->lang_text_charset).c_str(),
+                utf8("showcase", l->lang_day_names[0], l->lang_text_charset).c_str());
   }
   const char* setting = "GERMAN_AUSTRIA.WE8ISO8859P1";
   li_handle h;
@@ -240,12 +211,13 @@ void showcase() {
   lipcset(lipcget(p, len, lang, nullptr), &h);
   std::printf("%s: sort %s, decimal '%c', group '%c', currency %s, dates %s\n", setting,
               listab[h.sort]->sort_name, h.decimal_char, h.group_char,
-              utf8(h.currency, h.currency_charset).c_str(), h.date_format);
+              utf8("showcase", h.currency, h.currency_charset).c_str(), h.date_format);
 }
 
 const Registrar langs_cmd(Command{"langs", "[NAME]", "list the built-in languages, or show one", langs});
 const Registrar territories_cmd(Command{"territories", "", "list the built-in territories", territories});
-const Registrar sorts_cmd(Command{"sorts", "[NAME [CHARSET]]", "list the linguistic sorts, or show one's order", sorts});
+const Registrar sorts_cmd(Command{"sorts", "[NAME [CHARSET]]",
+                                  "list the linguistic sorts, or show one's order", sorts});
 const Registrar nls_showcase(ShowcaseSection{21, "Languages, territories and sorts", showcase});
 
 }  // namespace

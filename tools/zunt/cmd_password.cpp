@@ -1,10 +1,13 @@
-// "zunt pw USER PASSWORD": the password verifier of a user name and password, in US7ASCII or
-// in the character set of a language setting; and the verifier's showcase line.
+// "zunt pw USER PASSWORD": the password verifier of a user name and password, given as the
+// terminal's text and converted into US7ASCII or the character set of a language setting
+// (or taken as that set's bytes with --raw); and the verifier's showcase line.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "command.h"
+#include "textio.h"
 #include "zunt/nls.h"
 #include "zunt/password.h"
 
@@ -42,6 +45,7 @@ const li_csdef* setting_charset(const char* setting) {
       return nullptr;
     }
     lipcset(set, &h);
+    return charset_numbered(h.charset);
   }
   return lihdtchid(&h);
 }
@@ -49,11 +53,13 @@ const li_csdef* setting_charset(const char* setting) {
 int pw(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
     std::printf(
-        "usage: zunt pw USER PASSWORD [--setting S] [--selector N]\n"
+        "usage: zunt pw USER PASSWORD [--setting S] [--selector N] [--raw]\n"
         "Prints the password verifier of USER (text 1) and PASSWORD (text 2): sixteen\n"
-        "hexadecimal digits. Letter case does not matter. The bytes of both are read in the\n"
-        "character set of the language setting S (LANGUAGE_TERRITORY.CHARSET, every part\n"
-        "optional; default US7ASCII). Selector 1 (the default) normalises to internal character\n"
+        "hexadecimal digits. Letter case does not matter. Both are the terminal's text,\n"
+        "converted into the character set of the language setting S (LANGUAGE_TERRITORY.CHARSET,\n"
+        "every part optional; default US7ASCII); characters the set lacks become its\n"
+        "replacement. With --raw they are taken as bytes of that set. Selector 1 (the default) normalises to "
+        "internal character\n"
         "codes, any other selector to 16-bit codes of the set's characters (single-byte sets:\n"
         "in their ISO 8859 base set); the two give different verifiers.\n");
     return 0;
@@ -62,7 +68,12 @@ int pw(int argc, char** argv) {
   int ntexts = 0;
   const li_csdef* cs = nullptr;
   int32_t selector = 1;
+  bool raw = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--raw") == 0) {
+      raw = true;
+      continue;
+    }
     const bool setting = std::strcmp(argv[i], "--setting") == 0;
     if (setting || std::strcmp(argv[i], "--selector") == 0) {
       if (i + 1 == argc) return usage_error("pw", "an option needs a value (see zunt pw --help)");
@@ -81,9 +92,17 @@ int pw(int argc, char** argv) {
     }
   }
   if (ntexts != 2) return usage_error("pw", "takes USER and PASSWORD (see zunt pw --help)");
+  std::string user = texts[0], password = texts[1];
+  const li_csdef* into = cs != nullptr ? cs : find_charset("US7ASCII");
+  if (!raw &&
+      (!from_terminal("pw", texts[0], into, &user) || !from_terminal("pw", texts[1], into, &password))) {
+    std::fprintf(stderr, "zunt pw: no conversion from the terminal's text into %s (give --raw)\n",
+                 into->cs_name);
+    return 1;
+  }
   char out[17];
-  lmfepw(out, nullptr, texts[0], static_cast<int32_t>(std::strlen(texts[0])), texts[1],
-         static_cast<int32_t>(std::strlen(texts[1])), cs, selector);
+  lmfepw(out, nullptr, user.data(), static_cast<int32_t>(user.size()), password.data(),
+         static_cast<int32_t>(password.size()), cs, selector);
   std::printf("%s\n", out);
   return 0;
 }
@@ -96,7 +115,7 @@ void showcase() {
   std::printf("verifier of scott/tiger %s, of SCOTT/Tiger %s, with 16-bit codes %s\n", a, b, c);
 }
 
-const Registrar pw_cmd(Command{"pw", "USER PASSWORD [--setting S]",
+const Registrar pw_cmd(Command{"pw", "USER PASSWORD [--setting S] [--raw]",
                                "print the password verifier of a user and password", pw});
 const Registrar pw_showcase(ShowcaseSection{85, "Password verifier", showcase});
 

@@ -1,8 +1,9 @@
 // "zunt sort": standard input's lines sorted by a linguistic sort, or each line's sort key
 // in hex; "zunt case": standard input's text upper-cased, lower-cased, capitalised or
 // reduced to base letters under a sort; and the linguistic showcase section (one word list
-// under several sorts, and the special case mappings). Text is read and written as bytes in
-// the named character set (default WE8ISO8859P1).
+// under several sorts, and the special case mappings). Lines are the terminal's text,
+// converted into the named character set (default WE8ISO8859P1) and back; with --raw they
+// are bytes of the set.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,9 +11,11 @@
 #include <vector>
 
 #include "command.h"
+#include "textio.h"
 #include "zunt/cursor.h"
 #include "zunt/ldstr.h"
 #include "zunt/linguistic.h"
+#include "zunt/nls.h"
 
 namespace zunt::tool {
 namespace {
@@ -21,6 +24,7 @@ struct Options {
   const char* sort = "BINARY";
   const char* charset = "WE8ISO8859P1";
   bool key = false;
+  bool raw = false;
 };
 
 // A handle for the set and sort; false (with a message) when either name is unknown.
@@ -44,7 +48,7 @@ bool make_handle(const char* cmd, const Options& o, li_handle* h) {
   return true;
 }
 
-// Parses --sort NAME, --charset NAME and (when allowed) --key; returns the index of the
+// Parses --sort NAME, --charset NAME, --raw and (when allowed) --key; returns the index of the
 // first other argument, or -1 after a usage error.
 int parse(int argc, char** argv, int first, bool allow_key, Options* o) {
   int i = first;
@@ -53,6 +57,8 @@ int parse(int argc, char** argv, int first, bool allow_key, Options* o) {
       o->sort = argv[++i];
     } else if (std::strcmp(argv[i], "--charset") == 0 && i + 1 < argc) {
       o->charset = argv[++i];
+    } else if (std::strcmp(argv[i], "--raw") == 0) {
+      o->raw = true;
     } else if (allow_key && std::strcmp(argv[i], "--key") == 0) {
       o->key = true;
     } else {
@@ -62,7 +68,7 @@ int parse(int argc, char** argv, int first, bool allow_key, Options* o) {
   return i;
 }
 
-std::vector<std::string> read_lines() {
+std::vector<std::string> read_raw_lines() {
   std::vector<std::string> lines;
   std::string text;
   char buf[4096];
@@ -76,6 +82,28 @@ std::vector<std::string> read_lines() {
     start = end + 1;
   }
   return lines;
+}
+
+// Standard input's lines in the handle's set: the terminal's text converted line by line
+// (so that a set whose newline differs still splits where the terminal did), or with --raw
+// the bytes themselves. False (with a message) when the set cannot be reached.
+bool read_lines(const char* cmd, const Options& o, const li_handle& h, std::vector<std::string>* lines) {
+  *lines = read_raw_lines();
+  if (o.raw) return true;
+  for (std::string& l : *lines)
+    if (!from_terminal(cmd, std::string(l), charset_numbered(h.charset), &l)) {
+      std::fprintf(stderr, "zunt %s: no conversion from the terminal's text into %s (give --raw)\n", cmd,
+                   o.charset);
+      return false;
+    }
+  return true;
+}
+
+// One line of the set onto standard output, for the terminal unless --raw.
+void write_line(const char* cmd, const Options& o, const li_handle& h, const std::string& line) {
+  const std::string out = o.raw ? line : to_terminal(cmd, line, charset_numbered(h.charset));
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fputc('\n', stdout);
 }
 
 uint32_t len(const std::string& s) {
@@ -100,16 +128,19 @@ int run_sort(int argc, char** argv) {
   Options o;
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
     std::printf(
-        "usage: zunt sort [--sort NAME] [--charset NAME] [--key]\n"
+        "usage: zunt sort [--sort NAME] [--charset NAME] [--key] [--raw]\n"
         "Sorts standard input's lines by the linguistic sort (default BINARY), or with --key\n"
-        "prints each line's sort key in hex. Lines are bytes in the character set.\n");
+        "prints each line's sort key in hex. Lines are the terminal's text, converted into the\n"
+        "character set (default WE8ISO8859P1) and back; characters the set lacks become its\n"
+        "replacement. With --raw, lines are bytes of the set, read and written unchanged.\n");
     return 0;
   }
   if (parse(argc, argv, 1, true, &o) != argc)
-    return usage_error(argv[0], "usage: zunt sort [--sort NAME] [--charset NAME] [--key]");
+    return usage_error(argv[0], "usage: zunt sort [--sort NAME] [--charset NAME] [--key] [--raw]");
   li_handle h;
   if (!make_handle("sort", o, &h)) return 1;
-  std::vector<std::string> lines = read_lines();
+  std::vector<std::string> lines;
+  if (!read_lines("sort", o, h, &lines)) return 1;
   if (o.key) {
     for (const auto& l : lines) {
       const std::string k = sort_key(l, h);
@@ -119,10 +150,7 @@ int run_sort(int argc, char** argv) {
     return 0;
   }
   sorted(lines, h);
-  for (const auto& l : lines) {
-    std::fwrite(l.data(), 1, l.size(), stdout);
-    std::fputc('\n', stdout);
-  }
+  for (const auto& l : lines) write_line("sort", o, h, l);
   return 0;
 }
 
@@ -155,11 +183,12 @@ std::string map_case(const std::string& in, Mode m, const li_handle& h) {
 }
 
 int run_case(int argc, char** argv) {
-  const char* usage = "usage: zunt case upper|lower|initcap|base [--sort NAME] [--charset NAME]";
+  const char* usage = "usage: zunt case upper|lower|initcap|base [--sort NAME] [--charset NAME] [--raw]";
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
     std::printf(
-        "%s\nMaps standard input's text (bytes in the character set) under the sort's special\n"
-        "case mappings and base letters (default sort BINARY).\n",
+        "%s\nMaps standard input's text under the sort's special case mappings and base letters\n"
+        "(default sort BINARY). Lines are the terminal's text, converted into the character set\n"
+        "(default WE8ISO8859P1) and back; with --raw, bytes of the set.\n",
         usage);
     return 0;
   }
@@ -180,27 +209,15 @@ int run_case(int argc, char** argv) {
   if (parse(argc, argv, 2, false, &o) != argc) return usage_error(argv[0], usage);
   li_handle h;
   if (!make_handle("case", o, &h)) return 1;
-  for (const auto& l : read_lines()) {
-    const std::string out = map_case(l, m, h);
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fputc('\n', stdout);
-  }
+  std::vector<std::string> lines;
+  if (!read_lines("case", o, h, &lines)) return 1;
+  for (const auto& l : lines) write_line("case", o, h, map_case(l, m, h));
   return 0;
 }
 
-// Latin-1 bytes as UTF-8 for the terminal.
+// Latin-1 text for the terminal.
 std::string utf8(const std::string& latin1) {
-  std::string out;
-  for (char c : latin1) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x80) {
-      out += c;
-    } else {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
-  return out;
+  return to_terminal("showcase", latin1, find_charset("WE8ISO8859P1"));
 }
 
 // Printed width of Latin-1 text (one column per byte).
@@ -260,10 +277,10 @@ void showcase() {
   }
 }
 
-const Registrar sort_cmd(Command{"sort", "[--sort NAME] [--charset NAME] [--key]",
+const Registrar sort_cmd(Command{"sort", "[--sort NAME] [--charset NAME] [--key] [--raw]",
                                  "sort standard input's lines by a linguistic sort (or print their keys)",
                                  run_sort});
-const Registrar case_cmd(Command{"case", "upper|lower|initcap|base [--sort NAME] [--charset NAME]",
+const Registrar case_cmd(Command{"case", "upper|lower|initcap|base [--sort N] [--charset N] [--raw]",
                                  "map standard input's text to upper, lower, initial or base letters",
                                  run_case});
 const Registrar show(ShowcaseSection{35, "Linguistic sorts and case mapping", showcase});

@@ -1,6 +1,7 @@
 // "zunt spell": a number spelled in English words, as an ordinal or as a year, or written
-// as a Roman numeral (a Roman month numeral, I to XII, is read back); and the showcase
-// section with one of each.
+// as a Roman numeral (a Roman month numeral, I to XII, is read back), in US7ASCII or in a
+// named character set (shown on the terminal, or as the set's bytes in hex); and the
+// showcase section with one of each.
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -9,7 +10,9 @@
 #include <string>
 
 #include "command.h"
+#include "textio.h"
 #include "zunt/cursor.h"
+#include "zunt/nls.h"
 #include "zunt/spell.h"
 
 namespace zunt::tool {
@@ -17,19 +20,21 @@ namespace {
 
 enum class Kind { kCardinal, kOrdinal, kYear, kRoman };
 
-// The text of one conversion, or an empty string when the library refuses the number.
-std::string convert(uint32_t n, Kind kind) {
+// The text of one conversion, in US7ASCII or (with a handle) in the handle's set; an empty
+// string when the library refuses the number or cannot write the text in the set.
+std::string convert(uint32_t n, Kind kind, const li_handle* h = nullptr) {
   uint8_t buf[256];
   const uint8_t* end = nullptr;
+  const uint32_t ascii = h == nullptr ? LIS_ASCII : 0;
   switch (kind) {
     case Kind::kCardinal:
-      end = lispln(nullptr, n, buf, sizeof buf, LIS_ASCII);
+      end = lispln(h, n, buf, sizeof buf, ascii);
       break;
     case Kind::kOrdinal:
-      end = lispln(nullptr, n, buf, sizeof buf, LIS_ASCII | LIS_ORDINAL);
+      end = lispln(h, n, buf, sizeof buf, ascii | LIS_ORDINAL);
       break;
     case Kind::kYear:
-      end = lisply(nullptr, n, buf, sizeof buf);
+      end = lisply(h, n, buf, sizeof buf);
       break;
     case Kind::kRoman: {
       int32_t status = 0;
@@ -39,8 +44,13 @@ std::string convert(uint32_t n, Kind kind) {
       break;
     }
   }
-  return end != nullptr ? std::string(reinterpret_cast<const char*>(buf), static_cast<size_t>(end - buf))
-                        : std::string();
+  std::string text =
+      end != nullptr ? std::string(reinterpret_cast<const char*>(buf), static_cast<size_t>(end - buf)) : "";
+  // Roman numerals are written in ASCII whatever the set: carry them into it.
+  if (kind == Kind::kRoman && h != nullptr && !text.empty() &&
+      !utf8_to_set(std::string(text), charset_numbered(h->charset), &text))
+    text.clear();
+  return text;
 }
 
 // The month number of a Roman month numeral that makes up the whole text, or 0.
@@ -59,25 +69,47 @@ uint32_t roman_month(const char* text) {
 }
 
 int run(int argc, char** argv) {
-  const char* usage = "usage: zunt spell NUMBER [--ordinal|--year|--roman]  (--roman also reads I to XII)";
+  const char* usage =
+      "usage: zunt spell NUMBER [--ordinal|--year|--roman] [--charset NAME [--hex]]  (--roman also reads I "
+      "to XII)";
   Kind kind = Kind::kCardinal;
   const char* number = nullptr;
+  const char* charset = nullptr;
+  bool hex = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--ordinal") == 0)
+    if (std::strcmp(argv[i], "--charset") == 0 && i + 1 < argc)
+      charset = argv[++i];
+    else if (std::strcmp(argv[i], "--hex") == 0)
+      hex = true;
+    else if (std::strcmp(argv[i], "--ordinal") == 0)
       kind = Kind::kOrdinal;
     else if (std::strcmp(argv[i], "--year") == 0)
       kind = Kind::kYear;
     else if (std::strcmp(argv[i], "--roman") == 0)
       kind = Kind::kRoman;
     else if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf("%s\n", usage);
+      std::printf(
+          "%s\n"
+          "Spells NUMBER in English words (as an ordinal, or as a year), or writes it as a Roman\n"
+          "numeral. With --charset the library writes the text in that character set, shown on\n"
+          "the terminal, or with --hex as the set's bytes.\n",
+          usage);
       return 0;
     } else if (number == nullptr && argv[i][0] != '-')
       number = argv[i];
     else
       return usage_error(argv[0], usage);
   }
-  if (number == nullptr) return usage_error(argv[0], usage);
+  if (number == nullptr || (hex && charset == nullptr)) return usage_error(argv[0], usage);
+  li_handle handle;
+  const li_handle* h = nullptr;
+  if (charset != nullptr) {
+    if (!charset_handle(charset, &handle)) {
+      std::fprintf(stderr, "zunt spell: no character set '%s' (zunt charsets lists them)\n", charset);
+      return 1;
+    }
+    h = &handle;
+  }
   if (!std::isdigit(static_cast<unsigned char>(number[0]))) {
     const uint32_t month = kind == Kind::kRoman ? roman_month(number) : 0;
     if (month == 0)
@@ -92,14 +124,24 @@ int run(int argc, char** argv) {
   const unsigned long long n = std::strtoull(number, &end, 10);
   if (*end != '\0' || errno != 0 || n > 0xFFFFFFFFull)
     return usage_error(argv[0], "NUMBER must be an integer from 0 to 4294967295");
-  const std::string text = convert(static_cast<uint32_t>(n), kind);
+  const std::string text = convert(static_cast<uint32_t>(n), kind, h);
+  if (text.empty() && h != nullptr && !convert(static_cast<uint32_t>(n), kind).empty()) {
+    std::fprintf(stderr, "zunt spell: the text cannot be written in %s\n", charset);
+    return 1;
+  }
   if (text.empty()) {
     std::fprintf(
         stderr, "zunt spell: %s is out of range (%s)\n", number,
         kind == Kind::kRoman ? "Roman numerals run from 1 to 3999" : "numbers are spelled up to 999999999");
     return 1;
   }
-  std::printf("%s\n", text.c_str());
+  if (hex) {
+    print_hex(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()));
+    std::printf("\n");
+  } else {
+    const std::string shown = h != nullptr ? to_terminal("spell", text, charset_numbered(h->charset)) : text;
+    std::printf("%s\n", shown.c_str());
+  }
   return 0;
 }
 
@@ -112,7 +154,7 @@ void showcase() {
   std::printf("  month XII read     %u\n", roman_month("XII"));
 }
 
-const Registrar cmd(Command{"spell", "NUMBER [--ordinal|--year|--roman]",
+const Registrar cmd(Command{"spell", "NUMBER [--ordinal|--year|--roman] [--charset N]",
                             "spell a number in English words, or write it as a Roman numeral", run});
 const Registrar show(ShowcaseSection{36, "Spelled numbers and Roman numerals", showcase});
 

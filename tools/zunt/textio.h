@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "zunt/nls.h"
 #include "zunt/nlscs.h"
 
 namespace zunt::tool {
@@ -14,10 +15,30 @@ namespace zunt::tool {
 // The definition of a set named (in any letter case) or numbered by id; null when none.
 const li_csdef* find_charset(const char* name_or_id);
 
-// UTF-8 text into the set; false when the set has no route from any public page.
-bool utf8_to_set(const std::string& utf8, const li_csdef* cs, std::string* out);
+// A handle (language 1, territory 0) on the set named; false when there is no such set.
+bool charset_handle(const char* name, li_handle* h);
+
+// The definition of the set numbered n (a handle's `charset`); null when none.
+const li_csdef* charset_numbered(uint16_t n);
+
+// UTF-8 text into the set; false when the set has no route from any public page. Characters
+// replaced (missing in the set, or input that is not UTF-8) are added to *replaced.
+bool utf8_to_set(const std::string& utf8, const li_csdef* cs, std::string* out, size_t* replaced = nullptr);
 
 // Text of the set into UTF-8; characters without a public page's partner become U+FFFD.
-bool set_to_utf8(const std::string& text, const li_csdef* cs, std::string* out);
+bool set_to_utf8(const std::string& text, const li_csdef* cs, std::string* out, size_t* replaced = nullptr);
+
+// The terminal's character set: the set of the locale's codeset (LC_CTYPE, from LANG or
+// LC_ALL), or null when the terminal speaks UTF-8 (also for ASCII, and for a codeset that
+// no built-in set stands for, which is then taken as UTF-8).
+const li_csdef* terminal_charset();
+
+// The terminal's text into the set cs, for the command cmd. Characters that cs lacks become
+// its replacement; the first time in a run, "zunt CMD: ..." says so on stderr. False when
+// the set cannot be reached from any public page.
+bool from_terminal(const char* cmd, const std::string& text, const li_csdef* cs, std::string* out);
+
+// Text of the set cs for the terminal (the bytes unchanged when no conversion exists).
+std::string to_terminal(const char* cmd, const std::string& text, const li_csdef* cs);
 
 }  // namespace zunt::tool
