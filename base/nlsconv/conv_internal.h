@@ -32,8 +32,12 @@ extern const Kernel kKernels[LIG_CONVERTERS];
 // The definition of a set id (the first one with that id), or null.
 const li_csdef* charset_by_id(uint32_t id) noexcept;
 
-inline bool is_single(const li_csdef* cs) noexcept { return (cs->cs_flags & LI_CSF_SINGLE) != 0; }
-inline bool is_shift(const li_csdef* cs) noexcept { return (cs->cs_flags & LI_CSF_SHIFT) != 0; }
+inline bool is_single(const li_csdef* cs) noexcept {
+  return (cs->cs_flags & LI_CSF_SINGLE) != 0;
+}
+inline bool is_shift(const li_csdef* cs) noexcept {
+  return (cs->cs_flags & LI_CSF_SHIFT) != 0;
+}
 
 // Length of the character of a lead-byte multibyte set that starts with byte b.
 inline uint32_t lead_len(const li_csdef* cs, uint8_t b) noexcept {
@@ -69,14 +73,16 @@ inline uint32_t unit_len(const li_csdef* cs, const uint8_t* p, uint32_t n, uint8
 
 // A route ready to run: its steps' converter numbers and the sets between them.
 struct Route {
-  int count;                    // steps, 1 to LIG_MAX_STEPS
+  int count;  // steps, 1 to LIG_MAX_STEPS
   uint16_t converter[LIG_MAX_STEPS];
   const li_csdef* sets[LIG_MAX_STEPS + 1];  // sets[0] the source, sets[count] the destination
 };
 
 // The route from src_id to dst_id: from a slot of the record when one is valid for the pair,
-// else computed (both slots refilled). False with the status set (7 or 8).
-bool find_route(li_status* st, uint16_t src_id, uint16_t dst_id, Route* r) noexcept;
+// else computed (both slots refilled). False with the status set (7 or 8). The route's end
+// sets are src_cs and dst_cs when given, else the definitions of the ids.
+bool find_route(li_status* st, uint16_t src_id, uint16_t dst_id, Route* r, const li_csdef* src_cs = nullptr,
+                const li_csdef* dst_cs = nullptr) noexcept;
 
 // Writer of whole characters into a bounded buffer, tracking the double-byte mode of a
 // shift-sensitive destination so that a shift-in can always close the text.

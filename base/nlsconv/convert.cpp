@@ -125,13 +125,34 @@ int32_t convert_route(uint8_t* d, uint32_t room, const uint8_t* s, uint32_t n, c
   Writer w{d, 0, room, dst, is_shift(dst), 0};
   uint8_t src_mode = 0, buf_mode = 0;
   uint8_t work[2][kWork];
+  const bool lead_set = !is_single(src) && !is_shift(src) && src->cs_lead_attrs != nullptr;
+  const bool direct = !is_shift(dst) && !is_single(dst);
+  const bool high = (src->cs_flags & LI_CSF_HIGH) != 0;
   uint32_t i = 0;
   while (i < n && w.pos < room) {
     // Whole characters of at most kChunk bytes.
     uint32_t take = 0;
     const uint32_t limit = n - i < kChunk ? n - i : kChunk;
     bool partial = false;
-    while (take < limit) {
+    if (lead_set && high && limit == kChunk) {
+      // A byte below 0x80 is a whole character here: cut after the last one in the window.
+      const uint8_t* p = s + i;
+      uint32_t k = limit;
+      while (k > limit - 64 && p[k - 1] >= 0x80) --k;
+      if (k > limit - 64) take = k;
+    }
+    if (lead_set && take == 0) {
+      const uint8_t* p = s + i;
+      while (take < limit) {
+        const uint32_t len = (src->cs_lead_attrs[p[take]] & LI_MBA_TRAIL) + 1u;
+        if (take + len > limit) {
+          partial = i + take + len > n;
+          break;
+        }
+        take += len;
+      }
+    }
+    while (!lead_set && take < limit) {
       uint8_t m = src_mode;
       const uint32_t len = unit_len(src, s + i + take, n - i - take, &m);
       if (len == 0) {
@@ -149,6 +170,13 @@ int32_t convert_route(uint8_t* d, uint32_t room, const uint8_t* s, uint32_t n, c
     const uint8_t* in = s + i;
     uint32_t len = take;
     for (int k = 0; k < r.count; ++k) {
+      // The last step writes straight into the destination when even its widest output
+      // fits there and no shift modes need rebuilding.
+      if (k + 1 == r.count && direct && room - w.pos >= 2 * len + 2) {
+        w.pos += kKernels[r.converter[k]](steps[k], d + w.pos, in, len);
+        len = 0;
+        break;
+      }
       uint8_t* out = work[k & 1];
       len = kKernels[r.converter[k]](steps[k], out, in, len);
       in = out;
@@ -178,8 +206,8 @@ using namespace zunt::conv;
 
 extern "C" {
 
-ZUNT_API void lihmcnv(void* dst, const li_csdef* dst_cs, const void* source,
-                      const li_csdef* src_cs, uint32_t length) {
+ZUNT_API void lihmcnv(void* dst, const li_csdef* dst_cs, const void* source, const li_csdef* src_cs,
+                      uint32_t length) {
   if (dst == nullptr || source == nullptr || length == 0) return;
   if (dst_cs == nullptr || src_cs == nullptr || dst_cs == src_cs || !has_tables(dst_cs) ||
       !has_tables(src_cs)) {
@@ -209,14 +237,17 @@ ZUNT_API int32_t ligcnv(void* dst, const li_csdef* dst_cs, int32_t dst_size, con
   const uint8_t* s = static_cast<const uint8_t*>(source);
   uint8_t* d = static_cast<uint8_t*>(dst);
   uint32_t slen = source_len > 0 ? static_cast<uint32_t>(source_len) : 0u;
-  if (s == nullptr) slen = 0;
-  else if (slen == LIM_NULTERM) slen = static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(s), LIM_NULTERM));
+  if (s == nullptr)
+    slen = 0;
+  else if (slen == LIM_NULTERM)
+    slen = static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(s), LIM_NULTERM));
   const uint32_t room = (dst_size > 0 && d != nullptr) ? static_cast<uint32_t>(dst_size) : 0u;
   if (room == 0) {
     if (slen != 0) st->code = LI_STATUS_NO_ROOM;
     return 0;
   }
   const uint32_t n = room < slen ? room : slen;
+  if (s == nullptr) s = d;  // no text: nothing is read
   if (dst_cs == nullptr || src_cs == nullptr) {
     std::memmove(d, s, n);
     st->code = LI_STATUS_NO_CONVERSION;
@@ -250,16 +281,13 @@ ZUNT_API int32_t ligcnv(void* dst, const li_csdef* dst_cs, int32_t dst_size, con
     return static_cast<int32_t>(n);
   }
   Route r;
-  if (!find_route(st, sid, did, &r)) {
+  if (!find_route(st, sid, did, &r, src_cs, dst_cs)) {
     const int32_t code = st->code;
     std::memmove(d, s, n);
     st->code = code;
     st->count = n;
     return static_cast<int32_t>(n);
   }
-  // The route works on the definitions it was given at both ends.
-  r.sets[0] = src_cs;
-  r.sets[r.count] = dst_cs;
   return convert_route(d, room, s, slen, r, st);
 }
 
@@ -289,8 +317,8 @@ ZUNT_API int32_t ligncc(li_status* status) {
   return 0;
 }
 
-ZUNT_API int32_t lignch(const void* text, uint32_t length, const li_handle* handle,
-                        uint32_t* shifted, uint32_t* bytes) {
+ZUNT_API int32_t lignch(const void* text, uint32_t length, const li_handle* handle, uint32_t* shifted,
+                        uint32_t* bytes) {
   uint32_t count = 0, i = 0;
   const uint8_t* p = static_cast<const uint8_t*>(text);
   if (p == nullptr || handle == nullptr) {
@@ -329,7 +357,10 @@ ZUNT_API uint32_t ligcln(const lim_cursor* c) {
   if (c->sb) return 1;
   const li_csdef* cs = LI_HANDLE_CSDEF(c->hdl);
   uint8_t mode = c->shifted ? 1 : 0;
-  const uint32_t left = c->len == LIM_NULTERM ? static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(c->cur), LIM_NULTERM - off)) : c->len - off;
+  const uint32_t left =
+      c->len == LIM_NULTERM
+          ? static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(c->cur), LIM_NULTERM - off))
+          : c->len - off;
   uint32_t len = unit_len(cs, c->cur, left, &mode);
   if (len == 1 && is_shift(cs) && (c->cur[0] == cs->cs_shift_in || c->cur[0] == cs->cs_shift_out)) {
     const uint32_t next = unit_len(cs, c->cur + 1, left - 1, &mode);

@@ -7,8 +7,7 @@ namespace zunt::conv {
 namespace {
 
 int32_t run(int conv, lim_cursor* out, lim_cursor* in, int32_t n, bool count_chars) noexcept {
-  if (out == nullptr || in == nullptr || out->hdl == nullptr || in->hdl == nullptr || n <= 0)
-    return 0;
+  if (out == nullptr || in == nullptr || out->hdl == nullptr || in->hdl == nullptr || n <= 0) return 0;
   const li_csdef* in_cs = LI_HANDLE_CSDEF(in->hdl);
   const li_csdef* out_cs = LI_HANDLE_CSDEF(out->hdl);
   if (conv == 0 && (!is_single(in_cs) || !is_single(out_cs) || in_cs->cs_to_code == nullptr ||
@@ -29,7 +28,8 @@ int32_t run(int conv, lim_cursor* out, lim_cursor* in, int32_t n, bool count_cha
     uint8_t m = step.in_mode;
     uint32_t len = unit_len(in_cs, ip + done_in, in_left - done_in, &m);
     if (len == 0) len = in_left - done_in;
-    if (is_shift(in_cs) && len == 1 && (ip[done_in] == in_cs->cs_shift_in || ip[done_in] == in_cs->cs_shift_out)) {
+    if (is_shift(in_cs) && len == 1 &&
+        (ip[done_in] == in_cs->cs_shift_in || ip[done_in] == in_cs->cs_shift_out)) {
       step.in_mode = m;
       ++done_in;
       continue;
@@ -55,10 +55,10 @@ using zunt::conv::run;
 
 extern "C" {
 
-#define ZUNT_CONVERTER(name, number, chars)                                            \
+#define ZUNT_CONVERTER(name, number, chars)                                              \
   ZUNT_API int32_t name(lim_cursor* out, lim_cursor* in, int32_t n, li_status* status) { \
-    (void)status;                                                                      \
-    return run(number, out, in, n, chars);                                             \
+    (void)status;                                                                        \
+    return run(number, out, in, n, chars);                                               \
   }
 
 ZUNT_CONVERTER(ligrs2s, 0, true)

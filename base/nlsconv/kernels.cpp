@@ -101,9 +101,8 @@ uint32_t k_ra2j(Step&, uint8_t* out, const uint8_t* in, uint32_t len) {
 
 uint32_t k_rj2a(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   uint8_t* o = out;
-  walk_lead(s.in_cs, in, len, [&](const uint8_t* p, uint32_t n) {
-    *o++ = n == 1 && p[0] < 0x80 ? p[0] : kQuestion;
-  });
+  walk_lead(s.in_cs, in, len,
+            [&](const uint8_t* p, uint32_t n) { *o++ = n == 1 && p[0] < 0x80 ? p[0] : kQuestion; });
   return static_cast<uint32_t>(o - out);
 }
 
@@ -120,6 +119,23 @@ inline uint32_t euc_to_sjis(uint32_t b0, uint32_t b1) noexcept {
 uint32_t k_rj2s(Step&, uint8_t* out, const uint8_t* in, uint32_t len) {
   uint8_t* o = out;
   uint32_t i = 0;
+  // Without branches on the kind of character (running text mixes them at random): both
+  // output bytes are computed and stored, and the pointers advance by the lengths. The
+  // spare byte is overwritten by the next character, so the last ones take the loop below.
+  while (i + 2 < len) {
+    const uint32_t b = in[i], c = in[i + 1];
+    const uint32_t sj = euc_to_sjis(b, c);
+    const bool asc = b < 0x80;
+    const bool kana = (b == 0x8E) & (c >= 0xA1) & (c <= 0xDF);
+    const bool dbl = (b >= 0xA1) & (b <= 0xFE) & (c >= 0xA1) & (c <= 0xFE);
+    const bool other2 = !asc & !kana & !dbl & (b >= 0x8E);  // two bytes without a partner
+    const uint32_t o0 = asc ? b : kana ? c : dbl ? sj >> 8 : other2 ? 0x81u : kQuestion;
+    const uint32_t o1 = dbl ? (sj & 0xFF) : 0x48u;
+    o[0] = static_cast<uint8_t>(o0);
+    o[1] = static_cast<uint8_t>(o1);
+    o += 1u + static_cast<uint32_t>(dbl | other2);
+    i += 1u + static_cast<uint32_t>(kana | dbl | other2);
+  }
   while (i < len) {
     const uint8_t b = in[i];
     if (b < 0x80) {
@@ -245,9 +261,12 @@ uint32_t k_rk2i(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
     }
     const uint32_t c = p[1];
     uint32_t row = 0xFFFF;
-    if (b >= 0xA1 && b <= 0xA3) row = b - 0xA1u;
-    else if (b >= 0xB0 && b <= 0xC8) row = 3u + (b - 0xB0u);
-    else if (b >= 0xCA && b <= 0xFD) row = 28u + (b - 0xCAu);
+    if (b >= 0xA1 && b <= 0xA3)
+      row = b - 0xA1u;
+    else if (b >= 0xB0 && b <= 0xC8)
+      row = 3u + (b - 0xB0u);
+    else if (b >= 0xCA && b <= 0xFD)
+      row = 28u + (b - 0xCAu);
     uint32_t v = 0;
     if (row != 0xFFFF && c >= 0xA1 && c <= 0xFE) v = t::kKscToHost[row * 94 + (c - 0xA1)];
     w.db(v != 0 ? v : 0x4148);
@@ -332,9 +351,34 @@ uint32_t host_page(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   return static_cast<uint32_t>(w.p - out);
 }
 
+// Plane-1 code of CNS 11643 (EUC, two bytes) to BIG5, 0 when it has none.
+inline uint32_t cns1_to_big5(uint32_t b, uint32_t c) noexcept {
+  const bool ok = (b >= 0xA1) & (b <= 0xFD) & (c >= 0xA1) & (c <= 0xFE) & !((b >= 0xA6) & (b <= 0xC3)) &
+                  !((b == 0xA5) & (c > 0xF0)) & !((b == 0xA3) & (c > 0xCE)) & !((b == 0xFD) & (c > 0xCB));
+  const uint32_t row = b <= 0xA5 ? b - 0xA1 : 5 + (b - 0xC4);
+  const uint32_t v = t::kCnsToBig5P1[ok ? row * 94 + (c - 0xA1) : 0];
+  return ok ? v : 0;
+}
+
 uint32_t k_rc2b(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   uint8_t* o = out;
-  walk_lead(s.in_cs, in, len, [&](const uint8_t* p, uint32_t n) {
+  uint32_t i = 0;
+  const uint16_t* attrs = s.in_cs->cs_lead_attrs;
+  // Single and two-byte characters without branches on their kind (see k_rj2s); four-byte
+  // characters and the last ones go through the loop below.
+  while (i + 2 < len) {
+    const uint32_t b = in[i], c = in[i + 1];
+    const uint32_t n = (attrs[b] & LI_MBA_TRAIL) + 1u;
+    if (n > 2) break;
+    const uint32_t v0 = cns1_to_big5(b, c);
+    const uint32_t v = v0 != 0 ? v0 : 0xA148u;
+    const bool one = n == 1;
+    o[0] = static_cast<uint8_t>(one ? (b < 0x80 ? b : kQuestion) : v >> 8);
+    o[1] = static_cast<uint8_t>(v);
+    o += n;
+    i += n;
+  }
+  walk_lead(s.in_cs, in + i, len - i, [&](const uint8_t* p, uint32_t n) {
     const uint32_t b = p[0];
     if (n == 1) {
       *o++ = b < 0x80 ? static_cast<uint8_t>(b) : kQuestion;
@@ -342,14 +386,7 @@ uint32_t k_rc2b(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
     }
     uint32_t v = 0;
     if (n == 2) {
-      const uint32_t c = p[1];
-      const bool ok = b >= 0xA1 && b <= 0xFD && c >= 0xA1 && c <= 0xFE &&
-                      !(b >= 0xA6 && b <= 0xC3) && !(b == 0xA5 && c > 0xF0) &&
-                      !(b == 0xA3 && c > 0xCE) && !(b == 0xFD && c > 0xCB);
-      if (ok) {
-        const uint32_t row = b <= 0xA5 ? b - 0xA1 : 5 + (b - 0xC4);
-        v = t::kCnsToBig5P1[row * 94 + (c - 0xA1)];
-      }
+      v = cns1_to_big5(b, p[1]);
     } else if (n == 4 && b == 0x8E && p[1] == 0xA2) {
       const uint32_t r = p[2], c = p[3];
       if (r >= 0xA1 && r <= 0xF2 && c >= 0xA1 && c <= 0xFE && !(r == 0xF2 && c > 0xC4))
@@ -395,29 +432,36 @@ uint32_t k_rb2c(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
 
 const Kernel kKernels[LIG_CONVERTERS] = {
     k_rs2s,  // 0
-    k_ra2j, k_ra2j, k_ra2j, k_ra2j, k_ra2j, k_ra2j,  // 1-6
-    k_rj2a, k_rj2a,                                  // 7, 8
-    k_rj2s,                                          // 9
-    k_rj2a,                                          // 10
-    k_rs2j,                                          // 11
-    sjis_to_shift<true>,                             // 12 ligrs2i
-    shift_to_sjis<true>,                             // 13 ligri2s
-    k_rj2a,                                          // 14
-    k_rk2i,                                          // 15
-    k_ri2k,                                          // 16
-    k_rj2a, k_rj2a,                                  // 17, 18
-    sjis_to_shift<false>,                            // 19 ligrs2t
-    shift_to_sjis<false>,                            // 20 ligrt2s
-    k_rd2t,                                          // 21
-    k_rt2d,                                          // 22
-    k_rj2a,                                          // 23
-    k_ra2j,                                          // 24
-    k_rv2j,                                          // 25
-    k_rj2v,                                          // 26
-    host_page<t::kDbcsTo930>,                        // 27 ligr325
-    host_page<t::k930ToDbcs>,                        // 28 ligr523
-    k_rc2b,                                          // 29
-    k_rb2c,                                          // 30
+    k_ra2j,
+    k_ra2j,
+    k_ra2j,
+    k_ra2j,
+    k_ra2j,
+    k_ra2j,  // 1-6
+    k_rj2a,
+    k_rj2a,               // 7, 8
+    k_rj2s,               // 9
+    k_rj2a,               // 10
+    k_rs2j,               // 11
+    sjis_to_shift<true>,  // 12 ligrs2i
+    shift_to_sjis<true>,  // 13 ligri2s
+    k_rj2a,               // 14
+    k_rk2i,               // 15
+    k_ri2k,               // 16
+    k_rj2a,
+    k_rj2a,                    // 17, 18
+    sjis_to_shift<false>,      // 19 ligrs2t
+    shift_to_sjis<false>,      // 20 ligrt2s
+    k_rd2t,                    // 21
+    k_rt2d,                    // 22
+    k_rj2a,                    // 23
+    k_ra2j,                    // 24
+    k_rv2j,                    // 25
+    k_rj2v,                    // 26
+    host_page<t::kDbcsTo930>,  // 27 ligr325
+    host_page<t::k930ToDbcs>,  // 28 ligr523
+    k_rc2b,                    // 29
+    k_rb2c,                    // 30
 };
 
 }  // namespace zunt::conv

@@ -31,6 +31,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <type_traits>
+
 #include "nlsstr/cursor_inl.h"
 #include "zunt/cursor.h"
 #include "zunt/status.h"
@@ -103,6 +105,25 @@ inline uint32_t skip_shifts(lim_cursor& c, uint32_t max) {
     ++k;
   }
   return k;
+}
+
+// Steps over the current whole character when it fits in `rem` bytes, with the shift
+// bytes in front of it and after it that fit too (each setting the mode); returns the
+// bytes stepped, 0 (no move) at the end of the text, at a NUL, or before a character that is
+// cut short or does not fit.
+inline uint32_t step_within(lim_cursor& c, uint32_t rem) {
+  uint8_t* const p0 = c.cur;
+  const uint32_t mode = c.shifted;
+  uint32_t k = skip_shifts(c, rem);
+  const uint32_t n = whole_len(c);
+  if (n == 0 || n > rem - k || *c.cur == 0) {
+    c.cur = p0;
+    c.shifted = mode;
+    return 0;
+  }
+  c.cur += n;
+  k += n;
+  return k + skip_shifts(c, rem - k);
 }
 
 // What a character becomes in the destination: n bytes (1 to 4), taken from `bytes` when
@@ -188,14 +209,63 @@ inline uint32_t glyph_need(const lim_cursor& dst, const Glyph& g, bool reserve_s
   return need;
 }
 
+// copy() of an unmapped, unlimited copy in a lead-byte set: the same stops and counts, with
+// the character lengths read straight from the attribute words.
+inline Copied copy_lead(lim_cursor& dst, uint32_t room, lim_cursor& src, uint32_t s) {
+  Copied out;
+  const lim_cursor sc = bounded(src, s);
+  const uint16_t* const attrs = cur::attrs(sc);
+  const uint8_t* p = sc.cur;
+  const uint8_t* const end = sc.start + (lim_offset(&sc) < sc.len ? sc.len : lim_offset(&sc));
+  uint8_t* o = dst.cur;
+  uint8_t* const oend = dst.cur + room;
+  for (;;) {
+    if (p >= end) break;
+    const uint8_t b = *p;
+    const uint32_t n = b != 0 ? (attrs[b] & LI_MBA_TRAIL) + 1u : 1u;
+    if (n > static_cast<uint32_t>(end - p)) {
+      out.stop = Stop::kPartial;
+      break;
+    }
+    if (n > 1) {
+      bool cut = false;  // a NUL among the trailing bytes; nothing after it is read
+      for (uint32_t i = 1; i < n && !cut; ++i) cut = p[i] == 0;
+      if (cut) {
+        out.stop = Stop::kPartial;
+        break;
+      }
+    }
+    if (n > static_cast<uint32_t>(oend - o)) {
+      out.stop = Stop::kRoom;
+      break;
+    }
+    for (uint32_t i = 0; i < n; ++i) o[i] = p[i];
+    o += n;
+    p += n;
+    ++out.chars;
+    if (b == 0) {
+      out.stop = Stop::kNul;
+      break;
+    }
+  }
+  out.consumed = static_cast<uint32_t>(p - sc.cur);
+  out.written = static_cast<uint32_t>(o - dst.cur);
+  src.cur = const_cast<uint8_t*>(p);
+  dst.cur = o;
+  return out;
+}
+
 // Copies characters from src (at most s bytes of it) to dst (at most r bytes, never past its
 // len), mapping each with map(src, n) -> Glyph and asking admit(src, n) before each one.
 // Both cursors move over what was taken and written; their modes follow.
 template <class Map = Same, class Admit = All>
 inline Copied copy(lim_cursor& dst, uint32_t r, lim_cursor& src, uint32_t s, const Options& opt,
                    Map map = Map(), Admit admit = Admit()) {
-  Copied out;
   const uint32_t room = room_of(dst, r);
+  if constexpr (std::is_same_v<Map, Same> && std::is_same_v<Admit, All>) {
+    if (!src.sb && !src.shiftset && lim_offset(&src) < src.len) return copy_lead(dst, room, src, s);
+  }
+  Copied out;
   lim_cursor sc = bounded(src, s);
   for (;;) {
     uint8_t* const before = sc.cur;

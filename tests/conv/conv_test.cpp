@@ -15,7 +15,10 @@ using zunt::convtest::cs;
 using zunt::convtest::Result;
 
 TEST(Ligcnv, SingleBytePairsAndStatus) {
-  Result r = cnv("WE8ISO8859P1", "US7ASCII", "\xE9\xE4\xDF" "a", 16);
+  Result r = cnv("WE8ISO8859P1", "US7ASCII",
+                 "\xE9\xE4\xDF"
+                 "a",
+                 16);
   EXPECT_EQ(r.out, "e??a");
   EXPECT_EQ(r.code, LI_STATUS_OK);
   r = cnv("US7ASCII", "WE8ISO8859P1", "\xC1", 16);
@@ -110,7 +113,13 @@ TEST(Ligcnv, StraySingleBytesNeverStartCharacters) {
   // Shift-JIS katakana into US7ASCII, and stray shift bytes into the host sets.
   EXPECT_EQ(cnv("JA16SJIS", "WE8ISO8859P1", "\xB1", 8).out, "?");
   EXPECT_EQ(cnv("JA16SJIS", "JA16DBCS", "\x0E", 8).out, "\x6F");
-  EXPECT_EQ(cnv("JA16SJIS", "JA16EUC", "\xFD" "A", 8).out, "\xA1\xA9" "A");
+  EXPECT_EQ(cnv("JA16SJIS", "JA16EUC",
+                "\xFD"
+                "A",
+                8)
+                .out,
+            "\xA1\xA9"
+            "A");
 }
 
 TEST(Routes, SearchAndCache) {
@@ -150,9 +159,8 @@ TEST(Routes, PoisonedSlotsAreNotTrusted) {
   li_status st{};
   // A slot naming the pair with a converter past the table, one with a bogus chain, one
   // that runs the wrong converter.
-  const li_route_step bad[][2] = {{{830, 832, 200, 1}, {0, 0, 0, 0}},
-                                  {{830, 1, 8, 10}, {0, 0, 0, 0}},
-                                  {{830, 832, 11, 1}, {0, 0, 0, 0}}};
+  const li_route_step bad[][2] = {
+      {{830, 832, 200, 1}, {0, 0, 0, 0}}, {{830, 1, 8, 10}, {0, 0, 0, 0}}, {{830, 832, 11, 1}, {0, 0, 0, 0}}};
   for (const auto& b : bad) {
     std::memset(&st, 0, sizeof st);
     st.route_fwd.src_id = 830;
@@ -186,9 +194,50 @@ TEST(Ligcnv, SmallHelpers) {
   int32_t nf = 0;
   li_handle h = zunt::convtest::handle("JA16DBCS", &nf);
   uint32_t mode = 0, bytes = 0;
-  EXPECT_EQ(lignch("A\x0E\x45\x41\x45\x42\x0F" "B", 8, &h, &mode, &bytes), 4);
+  EXPECT_EQ(lignch("A\x0E\x45\x41\x45\x42\x0F"
+                   "B",
+                   8, &h, &mode, &bytes),
+            4);
   EXPECT_EQ(bytes, 8u);
   EXPECT_EQ(mode, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Routes, CallerSetMeetsTheBuiltInGraph) {
+  // The caller converts its set 7000 to and from JA16SJIS (832) itself; conversions with
+  // JA16EUC then meet at 832.
+  const li_route_step mine[] = {{7000, 832, 1, 3}, {832, 7000, 2, 3}, {0, 0, 0, 0}};
+  li_status st{};
+  uint16_t out = 0, in = 0;
+  EXPECT_EQ(ligpth(mine, 830, 7000, &out, &in, &st), 1);
+  EXPECT_EQ(st.code, LI_STATUS_OK);
+  EXPECT_EQ(in, 832);
+  EXPECT_EQ(out, 832);
+  EXPECT_EQ(st.route_fwd.src_id, 832);
+  EXPECT_EQ(st.route_fwd.dst_id, 830);
+  EXPECT_EQ(st.route_fwd.steps[0].converter, 11);
+  EXPECT_EQ(st.route_back.src_id, 830);
+  EXPECT_EQ(st.route_back.steps[0].converter, 9);
+  // The route is then used by ligcnv.
+  uint8_t buf[8];
+  EXPECT_EQ(ligcnv(buf, zunt::convtest::cs("JA16EUC"), 8, "\x88\x9F", zunt::convtest::cs("JA16SJIS"), 2, &st),
+            2);
+  EXPECT_EQ(std::memcmp(buf, "\xB0\xA1", 2), 0);
+  // Too many ids, ids that cannot be negated, no meeting point.
+  li_route_step many[40];
+  for (int i = 0; i < 39; ++i) many[i] = li_route_step{uint16_t(5000 + i), uint16_t(5001 + i), 1, 1};
+  many[39] = li_route_step{0, 0, 0, 0};
+  EXPECT_EQ(ligpth(many, 830, 5000, &out, &in, &st), 0);
+  EXPECT_EQ(st.code, LI_STATUS_NO_CONVERSION);
+  const li_route_step high[] = {{0x9000, 832, 1, 3}, {0, 0, 0, 0}};
+  EXPECT_EQ(ligpth(high, 830, 0x9000, &out, &in, &st), 0);
+  const li_route_step alone[] = {{7000, 7001, 1, 3}, {0, 0, 0, 0}};
+  EXPECT_EQ(ligpth(alone, 830, 7000, &out, &in, &st), 0);
+  EXPECT_EQ(ligpth(mine, 799, 7000, &out, &in, &st), 0);
+  EXPECT_EQ(st.code, LI_STATUS_UNKNOWN_ID);
 }
 
 }  // namespace

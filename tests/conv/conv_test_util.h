@@ -32,8 +32,8 @@ inline Result cnv(const char* from, const char* to, const std::string& text, int
   li_status local{};
   if (st == nullptr) st = &local;
   std::string buf(static_cast<size_t>(room) + 8, '\x5A');
-  const int32_t n = ligcnv(buf.data(), cs(to), room, text.data(), cs(from),
-                           static_cast<int32_t>(text.size()), st);
+  const int32_t n =
+      ligcnv(buf.data(), cs(to), room, text.data(), cs(from), static_cast<int32_t>(text.size()), st);
   for (size_t i = static_cast<size_t>(n > 0 ? n : 0); i < buf.size(); ++i)
     if (buf[i] != '\x5A') return Result{"<wrote past the result>", n, st->code};
   return Result{buf.substr(0, static_cast<size_t>(n > 0 ? n : 0)), n, st->code};

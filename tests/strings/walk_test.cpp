@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "strings_testing.h"
+#include "zunt/strings.h"
 
 namespace {
 
@@ -172,6 +173,71 @@ TEST(WalkCopy, MappedGlyphs) {
   EXPECT_EQ(dst.shifted, 1u);
   EXPECT_EQ(zunt::walk::close_within(dst, 1), 1u);
   EXPECT_EQ(d.buf[3], SI);
+}
+
+}  // namespace
+
+namespace {
+
+// The lead-byte fast path and the general loop agree on random bytes and rooms.
+TEST(WalkCopy, LeadFastPathMatchesGeneralLoop) {
+  struct SameButMapped {
+    zunt::walk::Glyph operator()(const lim_cursor& s, uint32_t n) const { return zunt::walk::Same()(s, n); }
+  };
+  uint32_t x = 2024;
+  auto rnd = [&x] { return x = x * 1103515245u + 12345u, x >> 16; };
+  for (const char* set : {"JA16SJIS", "JA16EUC", "ZHT32EUC", "ZHT16BIG5", "KO16KSC5601"}) {
+    const li_handle h = handle_for(set);
+    for (int round = 0; round < 400; ++round) {
+      Bytes text(rnd() % 12);
+      for (uint8_t& b : text) b = static_cast<uint8_t>(rnd() % 5 == 0 ? rnd() % 0x80 : 0x80 + rnd() % 0x80);
+      const uint32_t s = static_cast<uint32_t>(rnd() % 14), r = static_cast<uint32_t>(rnd() % 14);
+      const bool nulterm = rnd() % 4 == 0;
+      if (nulterm) text.push_back(0);
+      const uint32_t len = nulterm ? LIM_NULTERM : static_cast<uint32_t>(text.size());
+      Dest d1(16), d2(16);
+      lim_cursor s1, s2, o1, o2;
+      limopen(text.data(), len, &s1, &h, 1);
+      s2 = s1;
+      limopen(d1.data(), 16, &o1, &h, 1);
+      limopen(d2.data(), 16, &o2, &h, 1);
+      const zunt::walk::Copied a = zunt::walk::copy(o1, r, s1, s, zunt::walk::Options{});
+      const zunt::walk::Copied b = zunt::walk::copy(o2, r, s2, s, zunt::walk::Options{}, SameButMapped());
+      ASSERT_EQ(a.consumed, b.consumed) << set << " " << hex(text) << " S=" << s << " R=" << r;
+      ASSERT_EQ(a.written, b.written);
+      ASSERT_EQ(static_cast<int>(a.stop), static_cast<int>(b.stop)) << set << " " << hex(text) << " S=" << s;
+      ASSERT_EQ(d1.buf, d2.buf);
+      ASSERT_EQ(s1.cur, s2.cur);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Cursors of different sets: nothing is checked between them, but the copy stays within
+// the source text and the destination room whatever the mix.
+TEST(WalkCopy, DifferentSetsStayInBounds) {
+  const char* const sets[] = {"WE8ISO8859P1", "JA16SJIS", "JA16DBCS", "ZHT32EUC"};
+  const Bytes text = {SO, 0x45, 0x62, SI, 0x8E, 0xA2, 0xA1, 0xA1, 0x82, 0x60, 'a', SO};
+  for (const char* from : sets) {
+    for (const char* to : sets) {
+      const li_handle hs = handle_for(from), hd = handle_for(to);
+      for (uint32_t r = 0; r < 8; ++r) {
+        Bytes t = text;
+        Dest d(16);
+        lim_cursor src, dst;
+        limcpen(t.data(), static_cast<uint32_t>(t.size()), &src, &hs);
+        limopen(d.data(), 16, &dst, &hd, 1);
+        li_status st = clean_status();
+        const uint32_t n = liicop(&dst, r, &src, 100, &st);
+        EXPECT_LE(n, r) << from << " -> " << to;
+        EXPECT_TRUE(d.untouched_from(r));
+        EXPECT_LE(src.cur, t.data() + t.size());
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -46,8 +46,9 @@ ZUNT_API int32_t limcml(const lim_cursor* c1, const lim_cursor* c2);
 /* 1 when the two current characters have the same length and bytes, else 0. */
 ZUNT_API int32_t limbeqx(const lim_cursor* c1, const lim_cursor* c2);
 /* 1 when the character n characters ahead is the single-byte character ch; count := bytes
- * up to it (one more, and result 0, when a NUL or the end of the text came first). The
- * cursor does not move. */
+ * up to it. When a NUL (count one more) or the end of the text comes first the result is
+ * 0. The walk stays within the cursor's len even for NUL-terminated text. The cursor does
+ * not move. */
 ZUNT_API int32_t limnceq(const lim_cursor* c, uint32_t n, uint8_t ch, li_status* status);
 /* Copies the current character in upper (lower) case; code 6 and nothing written when it
  * does not fit in the destination's len. count := source bytes consumed. */
