@@ -374,13 +374,14 @@ int32_t prefix_match(const li_handle* h, const lim_cursor* at, uint32_t length, 
     limfwdx(&cc);
     ++matched_chars;
   }
-  if (lim_offset(&cc) >= cc.len) return static_cast<int32_t>(in.cur - base);
+  // Yes and no: the first character alone already names the word.
   if (yes_no && matched_chars >= 1) {
     *first_only = true;
     lim_cursor one = *at;
     limfwdx(&one);
     return static_cast<int32_t>(one.cur - base);
   }
+  if (lim_offset(&cc) >= cc.len) return static_cast<int32_t>(in.cur - base);
   return -1;
 }
 
@@ -393,12 +394,12 @@ int32_t find(lim_cursor* c, int32_t length, int32_t first, int32_t last, li_stat
   uint32_t len = static_cast<uint32_t>(length);
   if (len > 255) len = 255;
   int32_t best = LI_ITEM_NO_MATCH, best_len = -1;
-  bool best_first_only = false;
   for (int32_t item = first; item <= last; ++item) {
     char text[256];
     const int32_t n = env::item_in_set(h, item, text, 255);
     bool first_only = false;
-    const int32_t m = prefix_match(h, c, len, text, n, item == 38 || item == 39, &first_only);
+    const int32_t m = prefix_match(
+        h, c, len, text, n, (item == 38 || item == 39) && (h->flags & LI_FLAG_BYTEWISE) != 0, &first_only);
     if (m < 0) continue;
     if (!longest) {
       best = item;
@@ -406,17 +407,16 @@ int32_t find(lim_cursor* c, int32_t length, int32_t first, int32_t last, li_stat
       break;
     }
     if (first_only) {
+      // Taken only while nothing else matched; the whole word is then not compared.
       if (best == LI_ITEM_NO_MATCH) {
         best = item;
         best_len = m;
-        best_first_only = true;
       }
       continue;
     }
-    if (m > best_len || best_first_only) {
+    if (m > best_len) {
       best = item;
       best_len = m;
-      best_first_only = false;
     }
   }
   if (best == LI_ITEM_NO_MATCH) return best;
