@@ -58,10 +58,12 @@ bool numeric_ok(const li_handle* h, const char* v, int32_t n) noexcept {
   return true;
 }
 
+// The bytes of a text up to its length or its first NUL, whichever comes first.
 int32_t text_length(const char* text, int32_t length) noexcept {
   if (text == nullptr || length <= 0) return 0;
   if (length == LIM_NULTERM) return static_cast<int32_t>(std::strlen(text));
-  return length;
+  const void* nul = std::memchr(text, 0, static_cast<size_t>(length));
+  return nul ? static_cast<int32_t>(static_cast<const char*>(nul) - text) : length;
 }
 
 // Parses one value at the cursor into area; returns its length, or -1 when the parse fails.
