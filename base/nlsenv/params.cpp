@@ -275,28 +275,23 @@ int32_t lihi2s(char* buffer, int32_t size, const li_settings* s, const li_handle
   Out o{buffer, static_cast<uint32_t>(size)};
   const li_csdef* to = h != nullptr ? nls::handle_charset(h) : env::charset_or_ascii(s->set_charset);
   const li_csdef* from = env::charset_or_ascii(s->set_charset);
-  const auto name_of = [](const char* n) { return n != nullptr ? n : ""; };
+  // Names of definitions, in the order they are written (the record is range-checked).
+  const struct {
+    int32_t given;
+    int which;
+    const char* name;
+  } names[] = {
+      {s->has_date_language, kDateLanguage,
+       s->has_date_language ? nls::language_def(s->set_date_language)->lang_name : ""},
+      {s->has_iso_currency, kIso,
+       s->has_iso_currency ? nls::territory_def(s->set_iso_territory)->terr_name : ""},
+      {s->has_sort, kSort, s->has_sort ? nls::sort_def(s->set_sort)->sort_name : ""},
+      {s->has_language, kLanguage, s->has_language ? nls::language_def(s->set_language)->lang_name : ""},
+      {s->has_territory, kTerritory, s->has_territory ? nls::territory_def(s->set_territory)->terr_name : ""},
+  };
   bool ok = true;
-  if (ok && s->has_date_language) {
-    const char* n = name_of(nls::language_def(s->set_date_language)->lang_name);
-    ok = put(o, kDateLanguage, n, static_cast<int32_t>(std::strlen(n)), 0);
-  }
-  if (ok && s->has_iso_currency) {
-    const char* n = nls::territory_def(s->set_iso_territory)->terr_name;
-    ok = put(o, kIso, n, static_cast<int32_t>(std::strlen(n)), 0);
-  }
-  if (ok && s->has_sort) {
-    const char* n = nls::sort_def(s->set_sort)->sort_name;
-    ok = put(o, kSort, n, static_cast<int32_t>(std::strlen(n)), 0);
-  }
-  if (ok && s->has_language) {
-    const char* n = name_of(nls::language_def(s->set_language)->lang_name);
-    ok = put(o, kLanguage, n, static_cast<int32_t>(std::strlen(n)), 0);
-  }
-  if (ok && s->has_territory) {
-    const char* n = nls::territory_def(s->set_territory)->terr_name;
-    ok = put(o, kTerritory, n, static_cast<int32_t>(std::strlen(n)), 0);
-  }
+  for (const auto& n : names)
+    if (ok && n.given) ok = put(o, n.which, n.name, static_cast<int32_t>(std::strlen(n.name)), 0);
   if (ok && s->has_numeric) {
     const char in[2] = {static_cast<char>(s->set_decimal), static_cast<char>(s->set_group)};
     char v[8];
