@@ -152,16 +152,26 @@ bool store(const li_handle* h, int which, const char* v, int32_t n, li_settings*
   return nf == 0;
 }
 
-// Does a value need quoting to parse back whole?
-bool needs_quotes(const char* v, int32_t n) noexcept {
+// Does a value need quoting to parse back whole? A blank (by the handle's classes, which
+// may count bytes above 0x7F), a comma, a quote or an equals sign.
+bool needs_quotes(const li_handle* h, const char* v, int32_t n) noexcept {
   for (int32_t i = 0; i < n; ++i)
     if (is_white(static_cast<uint8_t>(v[i])) || v[i] == ',' || v[i] == '\'' || v[i] == '=') return true;
+  if (h == nullptr) return false;
+  lim_cursor c;
+  limopen(v, static_cast<uint32_t>(n), &c, h, 1);
+  while (lim_offset(&c) < c.len) {
+    if (lim_isspace(&c)) return true;
+    const uint8_t* before = c.cur;
+    limfwdx(&c);
+    if (c.cur == before) break;
+  }
   return false;
 }
 
 // The value as written: quoted (quotes doubled) when needed. Returns its length.
-int32_t render(const char* v, int32_t n, char* out) noexcept {
-  if (!needs_quotes(v, n)) {
+int32_t render(const li_handle* h, const char* v, int32_t n, char* out) noexcept {
+  if (!needs_quotes(h, v, n)) {
     std::memcpy(out, v, static_cast<size_t>(n));
     return n;
   }
@@ -183,14 +193,14 @@ struct Out {
 
 // Writes name "=" value " ": the name needs more than its length + 1 bytes of room, the
 // value more than its length + 1 and at least `min_room`.
-bool put(Out& o, int which, const char* value, int32_t n, uint32_t min_room) noexcept {
+bool put(Out& o, const li_handle* h, int which, const char* value, int32_t n, uint32_t min_room) noexcept {
   const Param& p = kParams[which];
   if (o.size - o.pos <= p.length + 1) return false;
   std::memcpy(o.buf + o.pos, p.name, p.length);
   o.pos += p.length;
   o.buf[o.pos++] = '=';
   char shown[2 * kValueArea + 2];
-  const int32_t k = render(value, n, shown);
+  const int32_t k = render(h, value, n, shown);
   const uint32_t ku = static_cast<uint32_t>(k);
   if (o.size - o.pos <= ku + 1 || o.size - o.pos < min_room) return false;
   std::memcpy(o.buf + o.pos, shown, ku);
@@ -291,18 +301,18 @@ int32_t lihi2s(char* buffer, int32_t size, const li_settings* s, const li_handle
   };
   bool ok = true;
   for (const auto& n : names)
-    if (ok && n.given) ok = put(o, n.which, n.name, static_cast<int32_t>(std::strlen(n.name)), 0);
+    if (ok && n.given) ok = put(o, h, n.which, n.name, static_cast<int32_t>(std::strlen(n.name)), 0);
   if (ok && s->has_numeric) {
     const char in[2] = {static_cast<char>(s->set_decimal), static_cast<char>(s->set_group)};
     char v[8];
     const int32_t n = env::convert_text(v, 2, in, 2, to, from);
-    ok = put(o, kNumeric, v, n, 4);
+    ok = put(o, h, kNumeric, v, n, 4);
   }
   if (ok && s->has_currency) {
     char v[16];
     const int32_t n =
         env::convert_text(v, 10, s->set_currency, env::bounded_length(s->set_currency, 10), to, from);
-    ok = put(o, kCurrency, v, n, 13);
+    ok = put(o, h, kCurrency, v, n, 13);
   }
   if (!ok) {
     status->count = o.pos;
