@@ -302,21 +302,36 @@ bool item_text(const li_handle* h, int32_t item, ItemText* out) noexcept {
   return true;
 }
 
-// Whole characters of the handle's set among the first n bytes of text.
-int32_t whole_chars(const li_handle* h, const char* text, int32_t n) noexcept {
+// Bytes of whole characters of the handle's set among the first n of the `avail` bytes of
+// text: a character that n cuts is left out (for a shift-sensitive set, with what follows).
+int32_t whole_chars(const li_handle* h, const char* text, int32_t avail, int32_t n) noexcept {
   if (n <= 0 || (h->flags & LI_FLAG_SINGLE_BYTE)) return n < 0 ? 0 : n;
+  if (avail < n) avail = n;
   lim_cursor c;
-  limopen(text, static_cast<uint32_t>(n), &c, h, 1);
+  limopen(text, static_cast<uint32_t>(avail), &c, h, 1);
   int32_t ok = 0;
   while (lim_offset(&c) < c.len) {
-    const uint32_t k = lim_charbytes(&c);
-    if (k == 0) break;
     const uint8_t* before = c.cur;
     limfwdx(&c);
     if (c.cur == before) break;
-    ok = static_cast<int32_t>(c.cur - c.start);
+    const int32_t at = static_cast<int32_t>(c.cur - c.start);
+    if (at > n) break;
+    ok = at;
   }
-  return ok > n ? n : ok;
+  // A lead byte at the very end of the text with no partner is a cut character too.
+  if (ok == n && ok == avail && !(h->flags & LI_FLAG_SHIFT) && ok > 0) {
+    int32_t last = 0;
+    lim_cursor t;
+    limopen(text, static_cast<uint32_t>(avail), &t, h, 1);
+    while (lim_offset(&t) < t.len) {
+      last = static_cast<int32_t>(t.cur - t.start);
+      limfwdx(&t);
+    }
+    const uint8_t probe[2] = {static_cast<uint8_t>(text[last]), 0x41};
+    limopen(probe, 2, &t, h, 1);
+    if (last == avail - 1 && lim_charbytes(&t) > 1) ok = last;
+  }
+  return ok;
 }
 
 int32_t item_in_set(const li_handle* h, int32_t item, char* buffer, int32_t room) noexcept {
@@ -325,7 +340,7 @@ int32_t item_in_set(const li_handle* h, int32_t item, char* buffer, int32_t room
   const li_csdef* to = nls::handle_charset(h);
   int32_t n = t.length < room ? t.length : room;
   if (t.charset != to) return convert_text(buffer, room, t.text, n, to, t.charset);
-  n = whole_chars(h, t.text, n);
+  n = whole_chars(h, t.text, t.length, n);
   std::memcpy(buffer, t.text, static_cast<size_t>(n));
   return n;
 }

@@ -17,7 +17,7 @@ struct ItemText {
 bool item_text(const li_handle* h, int32_t item, ItemText* out) noexcept;
 // The item converted into the handle's set, into at most room bytes; returns the bytes.
 int32_t item_in_set(const li_handle* h, int32_t item, char* buffer, int32_t room) noexcept;
-// Bytes of whole characters of the handle's set among the first n of text.
-int32_t whole_chars(const li_handle* h, const char* text, int32_t n) noexcept;
+// Bytes of whole characters of the handle's set among the first n of the avail bytes of text.
+int32_t whole_chars(const li_handle* h, const char* text, int32_t avail, int32_t n) noexcept;
 
 }  // namespace zunt::env

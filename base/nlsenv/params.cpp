@@ -66,6 +66,16 @@ int32_t text_length(const char* text, int32_t length) noexcept {
   return nul ? static_cast<int32_t>(static_cast<const char*>(nul) - text) : length;
 }
 
+// A lead byte of a multibyte character whose other bytes the input does not hold: the
+// character is longer than the remaining input and ends the value.
+bool cut_character(const lim_cursor* c, uint32_t end) noexcept {
+  if (c->sb || c->shiftset || lim_offset(c) + 1 != end) return false;
+  const uint8_t probe[2] = {*c->cur, 0x41};
+  lim_cursor t;
+  limopen(probe, 2, &t, c->hdl, 1);
+  return lim_charbytes(&t) > 1;
+}
+
 // Parses one value at the cursor into area; returns its length, or -1 when the parse fails.
 int32_t parse_value(lim_cursor* c, uint32_t end, char* area) noexcept {
   while (lim_offset(c) < end && lim_isspace(c)) limfwdx(c);
@@ -75,7 +85,7 @@ int32_t parse_value(lim_cursor* c, uint32_t end, char* area) noexcept {
   uint32_t n = 0;
   while (lim_offset(c) < end) {
     const uint32_t k = lim_charbytes(c);
-    if (k == 0 || lim_offset(c) + k > end) break;
+    if (k == 0 || lim_offset(c) + k > end || cut_character(c, end)) break;
     const bool quote = k == 1 && *c->cur == '\'';
     if (quoted && quote) {
       limfwdx(c);
@@ -112,7 +122,7 @@ bool store(const li_handle* h, int which, const char* v, int32_t n, li_settings*
       break;
     case kCurrency: {
       if (s->has_currency) return false;
-      const int32_t k = env::whole_chars(h, v, n < 10 ? n : 10);
+      const int32_t k = env::whole_chars(h, v, n, n < 10 ? n : 10);
       std::memset(s->set_currency, 0, sizeof s->set_currency);
       std::memcpy(s->set_currency, v, static_cast<size_t>(k));
       s->set_charset = h->charset;
@@ -152,35 +162,47 @@ bool store(const li_handle* h, int which, const char* v, int32_t n, li_settings*
   return nf == 0;
 }
 
-// Does a value need quoting to parse back whole? A blank (by the handle's classes, which
-// may count bytes above 0x7F), a comma, a quote or an equals sign.
-bool needs_quotes(const li_handle* h, const char* v, int32_t n) noexcept {
-  for (int32_t i = 0; i < n; ++i)
-    if (is_white(static_cast<uint8_t>(v[i])) || v[i] == ',' || v[i] == '\'' || v[i] == '=') return true;
-  if (h == nullptr) return false;
+// Calls f(bytes, length, single) for each character of v in the handle's set (each byte
+// without a handle).
+template <typename F>
+void each_char(const li_handle* h, const char* v, int32_t n, F f) noexcept {
+  if (h == nullptr) {
+    for (int32_t i = 0; i < n; ++i) f(v + i, 1u, true, false);
+    return;
+  }
   lim_cursor c;
   limopen(v, static_cast<uint32_t>(n), &c, h, 1);
   while (lim_offset(&c) < c.len) {
-    if (lim_isspace(&c)) return true;
-    const uint8_t* before = c.cur;
+    const uint8_t* at = c.cur;
+    const bool single = lim_charbytes(&c) == 1;
+    const bool space = lim_isspace(&c) != 0;
     limfwdx(&c);
-    if (c.cur == before) break;
+    if (c.cur == at) break;
+    f(reinterpret_cast<const char*>(at), static_cast<uint32_t>(c.cur - at), single, space);
   }
-  return false;
 }
 
-// The value as written: quoted (quotes doubled) when needed. Returns its length.
+// The value as written: quoted, quotes doubled, when it holds a blank (by the handle's
+// classes, which may count bytes above 0x7F), a comma, a quote or an equals sign, so that
+// it parses back whole. Only single-byte characters count: a quote byte inside a multibyte
+// character is part of that character. Returns its length.
 int32_t render(const li_handle* h, const char* v, int32_t n, char* out) noexcept {
-  if (!needs_quotes(h, v, n)) {
+  bool quote = false;
+  each_char(h, v, n, [&](const char* p, uint32_t, bool single, bool space) {
+    if (space || (single && (is_white(static_cast<uint8_t>(*p)) || *p == ',' || *p == '\'' || *p == '=')))
+      quote = true;
+  });
+  if (!quote) {
     std::memcpy(out, v, static_cast<size_t>(n));
     return n;
   }
   int32_t k = 0;
   out[k++] = '\'';
-  for (int32_t i = 0; i < n; ++i) {
-    if (v[i] == '\'') out[k++] = '\'';
-    out[k++] = v[i];
-  }
+  each_char(h, v, n, [&](const char* p, uint32_t len, bool single, bool) {
+    if (single && *p == '\'') out[k++] = '\'';
+    std::memcpy(out + k, p, len);
+    k += static_cast<int32_t>(len);
+  });
   out[k++] = '\'';
   return k;
 }
@@ -226,7 +248,7 @@ bool record_in_range(const li_settings* s) noexcept {
 void set_field(const li_handle* h, char* field, size_t width, const char* v, int32_t n,
                int32_t max) noexcept {
   std::memset(field, 0, width);
-  const int32_t k = env::whole_chars(h, v, n < max ? n : max);
+  const int32_t k = env::whole_chars(h, v, n, n < max ? n : max);
   std::memcpy(field, v, static_cast<size_t>(k));
 }
 
