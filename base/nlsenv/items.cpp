@@ -316,7 +316,7 @@ int32_t whole_chars(const li_handle* h, const char* text, int32_t avail, int32_t
     if (c.cur == before) break;
     const int32_t at = static_cast<int32_t>(c.cur - c.start);
     if (at > n) break;
-    ok = at;
+    if (!c.shifted) ok = at;  // shift-sensitive text is cut in single-byte mode only
   }
   // A lead byte at the very end of the text with no partner is a cut character too.
   if (ok == n && ok == avail && !(h->flags & LI_FLAG_SHIFT) && ok > 0) {

@@ -100,15 +100,20 @@ int32_t parse_value(lim_cursor* c, uint32_t end, char* area) noexcept {
       limfwdx(c);
       break;
     } else {
-      if (n + k >= kValueArea) return -1;  // longer than the work area
-      std::memcpy(area + n, c->cur, k);
-      n += k;
+      // The character with any shift byte that follows it, so the bytes stay as given.
+      const uint8_t* at = c->cur;
       limfwdx(c);
+      const auto len = static_cast<uint32_t>(c->cur - at);
+      if (n + len >= kValueArea) return -1;  // longer than the work area
+      std::memcpy(area + n, at, len);
+      n += len;
       continue;
     }
     if (n + 1 >= kValueArea) return -1;
     area[n++] = '\'';
   }
+  // A value that leaves shift-sensitive text in double-byte mode is not whole.
+  if (c->shiftset && c->shifted) return -1;
   return n == 0 ? -1 : static_cast<int32_t>(n);
 }
 
