@@ -128,6 +128,7 @@ bool store(const li_handle* h, int which, const char* v, int32_t n, li_settings*
     case kCurrency: {
       if (s->has_currency) return false;
       const int32_t k = env::whole_chars(h, v, n, n < 10 ? n : 10);
+      if (k == 0) return false;  // no whole character within 10 bytes
       std::memset(s->set_currency, 0, sizeof s->set_currency);
       std::memcpy(s->set_currency, v, static_cast<size_t>(k));
       s->set_charset = h->charset;
