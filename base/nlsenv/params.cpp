@@ -415,6 +415,7 @@ int32_t lihlmod(li_handle* h, const char* value, int32_t length, int32_t code, i
         lim_cursor c;
         limopen(v, static_cast<uint32_t>(n), &c, h, 1);
         if (lim_charbytes(&c) == 1 && bad_numeric_char(*c.cur)) return 0;
+        if (env::whole_chars(h, v, n, n < 10 ? n : 10) == 0) return 0;  // nothing whole to keep
         set_field(h, h->currency, sizeof h->currency, v, n, 10);
         h->currency_charset = h->charset;
       }
