@@ -62,6 +62,21 @@ TEST(Items, LanguageNamesInEverySetAgainstIconv) {
   EXPECT_GT(compared, 2000);
 }
 
+TEST(Items, JapaneseNamesConvertedBetweenMultibyteSets) {
+  const li_langdef* ja = liltbn[liplget("JAPANESE", 8, nullptr)];
+  ASSERT_STREQ(lictbn[ja->lang_text_charset]->cs_name, "JA16EUC");
+  const li_handle sjis = build("JAPANESE_JAPAN.JA16SJIS");
+  for (int32_t i = 0; i <= 43; ++i) {
+    std::string want;
+    ASSERT_TRUE(zunt_support::iconv_convert(stored(ja, i), "EUC-JP", "SHIFT_JIS", &want)) << i;
+    EXPECT_EQ(item(sjis, i), want) << i;
+  }
+  // A room that cuts a double-byte character keeps whole characters only.
+  ASSERT_EQ(item(sjis, 14), "1\x8C\x8E");  // January: "1" and the month sign
+  char buf[3];
+  EXPECT_STREQ(lihlinfo(&sjis, 14, buf, sizeof buf), "1");
+}
+
 TEST(Items, TerritoryAndHandleItems) {
   for (uint16_t t = 0; t < LI_TERRITORY_COUNT; ++t) {
     const li_terrdef* d = littbn[t];
