@@ -80,16 +80,18 @@ int nls(int argc, char** argv) {
   if (int rc = build_env("nls", argc, argv, &e)) return rc;
   const li_handle& h = e.h;
   const li_settings& p = e.params;
+  // Where a value came from: a parameter, or the component of the setting it follows (the
+  // language, territory or set), given there or defaulted by the language.
   const auto from = [&](int32_t given, const char* component) {
     if (e.have_params && given) return std::string("parameter");
+    const int32_t code = std::strcmp(component, "language") == 0    ? LI_COMPONENT_LANGUAGE
+                         : std::strcmp(component, "territory") == 0 ? LI_COMPONENT_TERRITORY
+                                                                    : LI_COMPONENT_CHARSET;
     int32_t n = 0;
-    lipname(e.setting.data(), static_cast<int32_t>(e.setting.size()), 66, &n);
-    if (std::strcmp(component, "language") == 0 && n > 0) return e.source;
-    lipname(e.setting.data(), static_cast<int32_t>(e.setting.size()), 63, &n);
-    if (std::strcmp(component, "territory") == 0 && n > 0) return e.source;
-    lipname(e.setting.data(), static_cast<int32_t>(e.setting.size()), 64, &n);
-    if (std::strcmp(component, "charset") == 0 && n > 0) return e.source;
-    return std::string("default of ") + component;
+    lipname(e.setting.data(), static_cast<int32_t>(e.setting.size()), code, &n);
+    if (n > 0) return e.source + " (" + component + ")";
+    if (code == LI_COMPONENT_LANGUAGE) return std::string("default language");
+    return std::string("the language's default ") + component;
   };
   const struct {
     const char* key;
