@@ -60,6 +60,28 @@ inline bool is_thai_sort(const li_handle* h) {
          (strcmp(s->sort_name, "THAI_DICTIONARY") == 0 || strcmp(s->sort_name, "THAI_TELEPHONE") == 0);
 }
 
+// What a plain comparison reads: the tables of a single-byte set under a sort, resolved
+// with the fewest loads (the set's record and the sort's record, nothing else), so that a
+// comparison of short words does not pay for the whole of Rules. Null primary: byte order.
+struct PlainTables {
+  const uint16_t* to_code = nullptr;
+  const uint8_t* prim = nullptr;
+  const uint8_t* sec = nullptr;
+};
+
+[[gnu::always_inline]] inline PlainTables plain_tables_of(const li_handle* h) {
+  PlainTables t;
+  if (h == nullptr) return t;
+  const li_sortdef* s = nls::sort_def(h->sort);
+  if (s == nullptr || s->sort_primary == nullptr) return t;
+  const li_csdef* cs = nls::handle_charset(h);
+  if ((cs->cs_flags & LI_CSF_SINGLE) == 0 || cs->cs_to_code == nullptr) return t;
+  t.to_code = cs->cs_to_code;
+  t.prim = s->sort_primary;
+  t.sec = s->sort_secondary;
+  return t;
+}
+
 // ---- Extended sort lookups ----
 
 inline uint8_t code_flags(const li_sortdef* s, uint32_t code) {
@@ -355,6 +377,62 @@ template <bool Ext>
     }
   }
   return 0;
+}
+
+// compare_weights<false> of two NUL-terminated strings without folding, on the tables
+// alone. Equal leading bytes weigh alike and are skipped; the first pass then usually ends
+// at the first byte weighed, and the second pass runs only when all primaries tie.
+[[gnu::always_inline]] inline int32_t compare_plain_nul(const PlainTables& t, const uint8_t* a,
+                                                        const uint8_t* b) {
+  while (*a == *b) {
+    if (*a == 0) return 0;
+    ++a;
+    ++b;
+  }
+  const uint8_t* const prim = t.prim;
+  const uint16_t* const to_code = t.to_code;
+  const uint8_t *x = a, *y = b;
+  for (;;) {
+    uint8_t pa = 0, pb = 0;
+    for (uint8_t c; (c = *x) != 0;) {
+      ++x;
+      if ((pa = prim[to_code[c]]) != 0) break;
+    }
+    for (uint8_t c; (c = *y) != 0;) {
+      ++y;
+      if ((pb = prim[to_code[c]]) != 0) break;
+    }
+    if (pa != pb) return static_cast<int32_t>(pa) - pb;
+    if (pa == 0) break;
+  }
+  const uint8_t* const sec = t.sec;
+  if (sec == nullptr) return 0;
+  x = a;
+  y = b;
+  for (;;) {
+    uint8_t sa = 0, sb = 0;
+    bool ha = false, hb = false;
+    for (uint8_t c; (c = *x) != 0;) {
+      ++x;
+      const uint16_t k = to_code[c];
+      if (prim[k] != 0) {
+        sa = sec[k];
+        ha = true;
+        break;
+      }
+    }
+    for (uint8_t c; (c = *y) != 0;) {
+      ++y;
+      const uint16_t k = to_code[c];
+      if (prim[k] != 0) {
+        sb = sec[k];
+        hb = true;
+        break;
+      }
+    }
+    if (!ha && !hb) return 0;
+    if (sa != sb) return static_cast<int32_t>(sa) - sb;
+  }
 }
 
 [[gnu::always_inline]] inline int32_t compare(const Rules& r, const uint8_t* a, size_t na, const uint8_t* b,
