@@ -391,6 +391,10 @@ template <bool Ext>
   }
   const uint8_t* const prim = t.prim;
   const uint16_t* const to_code = t.to_code;
+  // Most words part at the first byte that differs, on two weighed characters: both weights
+  // are looked up together, before any test, and decide at once when they differ.
+  const uint8_t pa0 = prim[to_code[*a]], pb0 = prim[to_code[*b]];
+  if ((*a != 0) & (*b != 0) & (pa0 != 0) & (pb0 != 0) & (pa0 != pb0)) return static_cast<int32_t>(pa0) - pb0;
   const uint8_t *x = a, *y = b;
   for (;;) {
     uint8_t pa = 0, pb = 0;
