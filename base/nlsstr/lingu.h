@@ -347,6 +347,18 @@ template <bool Ext>
   na -= i;
   nb -= i;
   const uint8_t* lower = fold ? r.lower : nullptr;
+  // The first bytes weighed together: two ordinary characters with different primaries
+  // decide the comparison at once.
+  if (na != 0 && nb != 0 && !(nul_ends && (a[0] == 0 || b[0] == 0))) {
+    const uint16_t ka = r.to_code[fold ? lower[a[0]] : a[0]], kb = r.to_code[fold ? lower[b[0]] : b[0]];
+    const uint8_t* prim = r.sort->sort_primary;
+    const uint8_t pa0 = prim[ka], pb0 = prim[kb];
+    bool decided = (pa0 != 0) & (pb0 != 0) & (pa0 != pb0);
+    if (Ext)
+      decided =
+          decided && (r.sort->sort_code_flags[ka] & r.sort->sort_code_flags[kb] & LI_SORT_ORDINARY) != 0;
+    if (decided) return static_cast<int32_t>(pa0) - pb0;
+  }
   if (!Ext) {
     const uint8_t* prim = r.sort->sort_primary;
     PlainCursor x{a, na}, y{b, nb};
