@@ -391,6 +391,18 @@ template <bool Ext>
   return 0;
 }
 
+// The code of the next weighed byte of a NUL-terminated string, advancing p past it; false
+// at the NUL.
+[[gnu::always_inline]] inline bool next_weighed(const uint8_t*& p, const uint8_t* prim,
+                                                const uint16_t* to_code, uint16_t& code) {
+  for (uint8_t c; (c = *p) != 0;) {
+    ++p;
+    code = to_code[c];
+    if (prim[code] != 0) return true;
+  }
+  return false;
+}
+
 // compare_weights<false> of two NUL-terminated strings without folding, on the tables
 // alone. Equal leading bytes weigh alike and are skipped; the first pass then usually ends
 // at the first byte weighed, and the second pass runs only when all primaries tie.
@@ -409,15 +421,9 @@ template <bool Ext>
   if ((*a != 0) & (*b != 0) & (pa0 != 0) & (pb0 != 0) & (pa0 != pb0)) return static_cast<int32_t>(pa0) - pb0;
   const uint8_t *x = a, *y = b;
   for (;;) {
-    uint8_t pa = 0, pb = 0;
-    for (uint8_t c; (c = *x) != 0;) {
-      ++x;
-      if ((pa = prim[to_code[c]]) != 0) break;
-    }
-    for (uint8_t c; (c = *y) != 0;) {
-      ++y;
-      if ((pb = prim[to_code[c]]) != 0) break;
-    }
+    uint16_t ka = 0, kb = 0;
+    const uint8_t pa = next_weighed(x, prim, to_code, ka) ? prim[ka] : 0;
+    const uint8_t pb = next_weighed(y, prim, to_code, kb) ? prim[kb] : 0;
     if (pa != pb) return static_cast<int32_t>(pa) - pb;
     if (pa == 0) break;
   }
@@ -426,27 +432,10 @@ template <bool Ext>
   x = a;
   y = b;
   for (;;) {
-    uint8_t sa = 0, sb = 0;
-    bool ha = false, hb = false;
-    for (uint8_t c; (c = *x) != 0;) {
-      ++x;
-      const uint16_t k = to_code[c];
-      if (prim[k] != 0) {
-        sa = sec[k];
-        ha = true;
-        break;
-      }
-    }
-    for (uint8_t c; (c = *y) != 0;) {
-      ++y;
-      const uint16_t k = to_code[c];
-      if (prim[k] != 0) {
-        sb = sec[k];
-        hb = true;
-        break;
-      }
-    }
+    uint16_t ka = 0, kb = 0;
+    const bool ha = next_weighed(x, prim, to_code, ka), hb = next_weighed(y, prim, to_code, kb);
     if (!ha && !hb) return 0;
+    const uint8_t sa = ha ? sec[ka] : 0, sb = hb ? sec[kb] : 0;
     if (sa != sb) return static_cast<int32_t>(sa) - sb;
   }
 }
