@@ -53,6 +53,15 @@ uint32_t sb_case(lim_cursor& dst, uint32_t r_room, lim_cursor& src, uint32_t s_r
   const uint8_t* const flags = (mode == Case::kUpper ? up_sp : lo_sp) && sort->sort_code_flags != nullptr
                                    ? sort->sort_code_flags
                                    : nullptr;
+  // On long text, whether a byte ends a run is looked up once per byte value rather than
+  // through three tables per byte.
+  uint8_t stops[256];
+  const bool table = straight && flags != nullptr && walk::min_u32(avail, room) >= 256;
+  if (table)
+    for (uint32_t v = 0; v < 256; ++v) {
+      const uint16_t c = r.to_code[map[v]];
+      stops[v] = v == 0 || (c < LI_SORT_CODES && (flags[c] & special) != 0);
+    }
   while (i < avail && w < room) {
     if (straight) {
       const uint32_t run = walk::min_u32(avail - i, room - w);
@@ -61,6 +70,8 @@ uint32_t sb_case(lim_cursor& dst, uint32_t r_room, lim_cursor& src, uint32_t s_r
       uint32_t k = 0;
       if (flags == nullptr) {
         for (; k < run && from[k] != 0; ++k) to[k] = map[from[k]];
+      } else if (table) {
+        for (; k < run && stops[from[k]] == 0; ++k) to[k] = map[from[k]];
       } else {
         for (; k < run; ++k) {
           const uint8_t u = map[from[k]];

@@ -112,7 +112,7 @@ TEST(CursorCase, RunsMatchTheByteByByteRule) {
     const li_sortdef* sort = listab[s];
     for (int t = 0; t < 60; ++t) {
       std::string in;
-      const size_t n = 1 + rng() % 40;
+      const size_t n = 1 + rng() % (t % 4 == 1 ? 400 : 40);  // long texts take another loop
       for (size_t j = 0; j < n; ++j) in += alphabet[rng() % (alphabet.size() - (t % 2 == 0 ? 1 : 0))];
       const uint32_t room = t % 3 == 0 ? static_cast<uint32_t>(rng() % (n + 2)) + 1 : 2 * len(in) + 2;
       for (const bool upper : {true, false}) {
