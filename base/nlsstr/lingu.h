@@ -60,6 +60,28 @@ inline bool is_thai_sort(const li_handle* h) {
          (strcmp(s->sort_name, "THAI_DICTIONARY") == 0 || strcmp(s->sort_name, "THAI_TELEPHONE") == 0);
 }
 
+// What a plain comparison reads: the tables of a single-byte set under a sort, resolved
+// with the fewest loads (the set's record and the sort's record, nothing else), so that a
+// comparison of short words does not pay for the whole of Rules. Null primary: byte order.
+struct PlainTables {
+  const uint16_t* to_code = nullptr;
+  const uint8_t* prim = nullptr;
+  const uint8_t* sec = nullptr;
+};
+
+[[gnu::always_inline]] inline PlainTables plain_tables_of(const li_handle* h) {
+  PlainTables t;
+  if (h == nullptr) return t;
+  const li_sortdef* s = nls::sort_def(h->sort);
+  if (s == nullptr || s->sort_primary == nullptr) return t;
+  const li_csdef* cs = nls::handle_charset(h);
+  if ((cs->cs_flags & LI_CSF_SINGLE) == 0 || cs->cs_to_code == nullptr) return t;
+  t.to_code = cs->cs_to_code;
+  t.prim = s->sort_primary;
+  t.sec = s->sort_secondary;
+  return t;
+}
+
 // ---- Extended sort lookups ----
 
 inline uint8_t code_flags(const li_sortdef* s, uint32_t code) {
@@ -325,6 +347,18 @@ template <bool Ext>
   na -= i;
   nb -= i;
   const uint8_t* lower = fold ? r.lower : nullptr;
+  // The first bytes weighed together: two ordinary characters with different primaries
+  // decide the comparison at once.
+  if (na != 0 && nb != 0 && !(nul_ends && (a[0] == 0 || b[0] == 0))) {
+    const uint16_t ka = r.to_code[fold ? lower[a[0]] : a[0]], kb = r.to_code[fold ? lower[b[0]] : b[0]];
+    const uint8_t* prim = r.sort->sort_primary;
+    const uint8_t pa0 = prim[ka], pb0 = prim[kb];
+    bool decided = (pa0 != 0) & (pb0 != 0) & (pa0 != pb0);
+    if (Ext)
+      decided =
+          decided && (r.sort->sort_code_flags[ka] & r.sort->sort_code_flags[kb] & LI_SORT_ORDINARY) != 0;
+    if (decided) return static_cast<int32_t>(pa0) - pb0;
+  }
   if (!Ext) {
     const uint8_t* prim = r.sort->sort_primary;
     PlainCursor x{a, na}, y{b, nb};
@@ -355,6 +389,55 @@ template <bool Ext>
     }
   }
   return 0;
+}
+
+// The code of the next weighed byte of a NUL-terminated string, advancing p past it; false
+// at the NUL.
+[[gnu::always_inline]] inline bool next_weighed(const uint8_t*& p, const uint8_t* prim,
+                                                const uint16_t* to_code, uint16_t& code) {
+  for (uint8_t c; (c = *p) != 0;) {
+    ++p;
+    code = to_code[c];
+    if (prim[code] != 0) return true;
+  }
+  return false;
+}
+
+// compare_weights<false> of two NUL-terminated strings without folding, on the tables
+// alone. Equal leading bytes weigh alike and are skipped; the first pass then usually ends
+// at the first byte weighed, and the second pass runs only when all primaries tie.
+[[gnu::always_inline]] inline int32_t compare_plain_nul(const PlainTables& t, const uint8_t* a,
+                                                        const uint8_t* b) {
+  while (*a == *b) {
+    if (*a == 0) return 0;
+    ++a;
+    ++b;
+  }
+  const uint8_t* const prim = t.prim;
+  const uint16_t* const to_code = t.to_code;
+  // Most words part at the first byte that differs, on two weighed characters: both weights
+  // are looked up together, before any test, and decide at once when they differ.
+  const uint8_t pa0 = prim[to_code[*a]], pb0 = prim[to_code[*b]];
+  if ((*a != 0) & (*b != 0) & (pa0 != 0) & (pb0 != 0) & (pa0 != pb0)) return static_cast<int32_t>(pa0) - pb0;
+  const uint8_t *x = a, *y = b;
+  for (;;) {
+    uint16_t ka = 0, kb = 0;
+    const uint8_t pa = next_weighed(x, prim, to_code, ka) ? prim[ka] : 0;
+    const uint8_t pb = next_weighed(y, prim, to_code, kb) ? prim[kb] : 0;
+    if (pa != pb) return static_cast<int32_t>(pa) - pb;
+    if (pa == 0) break;
+  }
+  const uint8_t* const sec = t.sec;
+  if (sec == nullptr) return 0;
+  x = a;
+  y = b;
+  for (;;) {
+    uint16_t ka = 0, kb = 0;
+    const bool ha = next_weighed(x, prim, to_code, ka), hb = next_weighed(y, prim, to_code, kb);
+    if (!ha && !hb) return 0;
+    const uint8_t sa = ha ? sec[ka] : 0, sb = hb ? sec[kb] : 0;
+    if (sa != sb) return static_cast<int32_t>(sa) - sb;
+  }
 }
 
 [[gnu::always_inline]] inline int32_t compare(const Rules& r, const uint8_t* a, size_t na, const uint8_t* b,

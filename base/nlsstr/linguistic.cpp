@@ -100,9 +100,9 @@ uint32_t thai_key(uint8_t* key, uint32_t size, const uint8_t* src, uint32_t leng
 extern "C" {
 
 ZUNT_API int32_t lihscmp(const char* s1, const char* s2, const li_handle* handle) {
-  const lg::Rules r = lg::rules_of(handle);
-  if (r.sort == nullptr) return byte_compare(bytes(s1), bytes(s2), SIZE_MAX);
-  return lg::compare_weights<false>(r, bytes(s1), SIZE_MAX, bytes(s2), SIZE_MAX, true, false);
+  const lg::PlainTables t = lg::plain_tables_of(handle);
+  if (t.prim == nullptr) return byte_compare(bytes(s1), bytes(s2), SIZE_MAX);
+  return lg::compare_plain_nul(t, bytes(s1), bytes(s2));
 }
 
 ZUNT_API int32_t lihsncmp(const char* s1, const char* s2, uint32_t n, const li_handle* handle) {

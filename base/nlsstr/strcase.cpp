@@ -45,7 +45,45 @@ uint32_t sb_case(lim_cursor& dst, uint32_t r_room, lim_cursor& src, uint32_t s_r
   uint8_t* d = dst.cur;
   uint32_t i = 0, w = 0;
   bool word_start = true;
+  // Upper and lower case: bytes that are not NUL and whose image has no special entry map
+  // straight through, in runs; the walk below takes the byte that ends a run.
+  const bool straight = mode != Case::kWords;
+  const uint8_t* const map = mode == Case::kUpper ? r.upper : r.lower;
+  const uint8_t special = mode == Case::kUpper ? LI_SORT_UPPER_SPECIAL : LI_SORT_LOWER_SPECIAL;
+  const uint8_t* const flags = (mode == Case::kUpper ? up_sp : lo_sp) && sort->sort_code_flags != nullptr
+                                   ? sort->sort_code_flags
+                                   : nullptr;
+  // On long text, whether a byte ends a run is looked up once per byte value rather than
+  // through three tables per byte.
+  uint8_t stops[256];
+  const bool table = straight && flags != nullptr && walk::min_u32(avail, room) >= 256;
+  if (table)
+    for (uint32_t v = 0; v < 256; ++v) {
+      const uint16_t c = r.to_code[map[v]];
+      stops[v] = v == 0 || (c < LI_SORT_CODES && (flags[c] & special) != 0);
+    }
   while (i < avail && w < room) {
+    if (straight) {
+      const uint32_t run = walk::min_u32(avail - i, room - w);
+      const uint8_t* const from = s + i;
+      uint8_t* const to = d + w;
+      uint32_t k = 0;
+      if (flags == nullptr) {
+        for (; k < run && from[k] != 0; ++k) to[k] = map[from[k]];
+      } else if (table) {
+        for (; k < run && stops[from[k]] == 0; ++k) to[k] = map[from[k]];
+      } else {
+        for (; k < run; ++k) {
+          const uint8_t u = map[from[k]];
+          const uint16_t c = r.to_code[u];
+          if (from[k] == 0 || (c < LI_SORT_CODES && (flags[c] & special) != 0)) break;
+          to[k] = u;
+        }
+      }
+      i += k;
+      w += k;
+      if (k == run) break;
+    }
     const uint8_t b = s[i];
     bool upper = mode == Case::kUpper;
     bool mapped = true;

@@ -80,22 +80,29 @@ int32_t lower_values(const uint8_t* a, uint32_t na, const uint8_t* b, uint32_t n
   return na == nb ? 0 : na < nb ? -1 : 1;
 }
 
+// A multibyte value's comparison, character by character; kept out of line so that the
+// single-byte comparison stays small.
+[[gnu::noinline]] int32_t compare_mb_values(const uint8_t* a, uint32_t n1, const uint8_t* b, uint32_t n2,
+                                            const li_handle* h, bool fold) {
+  lim_cursor c1, c2;
+  cur::open(c1, a, n1, h, false);
+  cur::open(c2, b, n2, h, false);
+  return lg::chars_compare(c1, cur::left(c1), c2, cur::left(c2), fold, false);
+}
+
+// Instantiated per folding, so that each comparison's weighing loops carry no test of it.
+template <bool Fold>
 int32_t compare_values(const void* v1, uint32_t n1, const void* v2, uint32_t n2, const li_handle* h,
-                       li_status* st, bool fold) {
+                       li_status* st) {
   if (st != nullptr) st->code = LI_STATUS_OK;
   if (v1 == nullptr) n1 = 0;
   if (v2 == nullptr) n2 = 0;
   const uint8_t* a = static_cast<const uint8_t*>(v1);
   const uint8_t* b = static_cast<const uint8_t*>(v2);
-  if (h != nullptr && !single_byte(h)) {
-    lim_cursor c1, c2;
-    cur::open(c1, a, n1, h, false);
-    cur::open(c2, b, n2, h, false);
-    return lg::chars_compare(c1, cur::left(c1), c2, cur::left(c2), fold, false);
-  }
+  if (h != nullptr && !single_byte(h)) return compare_mb_values(a, n1, b, n2, h, Fold);
   const lg::Rules r = lg::rules_of(h);
-  if (r.sort != nullptr) return lg::compare(r, a, n1, b, n2, false, fold);
-  if (fold) return lower_values(a, n1, b, n2, r.lower);
+  if (r.sort != nullptr) return lg::compare(r, a, n1, b, n2, false, Fold);
+  if (Fold) return lower_values(a, n1, b, n2, r.lower);
   return lmfcmp(a, n1, b, n2);
 }
 
@@ -136,12 +143,12 @@ ZUNT_API uint32_t lirmcp(void* dst, uint32_t d, const void* src, uint32_t s, con
 
 ZUNT_API int32_t lircmp(const void* v1, uint32_t n1, const void* v2, uint32_t n2, const li_handle* handle,
                         li_status* status) {
-  return compare_values(v1, n1, v2, n2, handle, status, false);
+  return compare_values<false>(v1, n1, v2, n2, handle, status);
 }
 
 ZUNT_API int32_t lircml(const void* v1, uint32_t n1, const void* v2, uint32_t n2, const li_handle* handle,
                         li_status* status) {
-  return compare_values(v1, n1, v2, n2, handle, status, true);
+  return compare_values<true>(v1, n1, v2, n2, handle, status);
 }
 
 ZUNT_API uint32_t lirmcl(void* dst, uint32_t d, const void* src, uint32_t s, const li_handle* handle,

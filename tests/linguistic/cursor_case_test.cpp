@@ -1,6 +1,7 @@
 // Case mapping, base letters and comparison on cursors.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,77 @@ TEST(CursorCase, SpecialListsAndRooms) {
     EXPECT_EQ(o.text, latin1(c.want)) << c.in;
     EXPECT_EQ(o.count, c.count) << c.in;
     EXPECT_EQ(o.code, c.code) << c.in;
+  }
+}
+
+// The single-byte upper and lower case copies map runs of ordinary bytes in a loop of their
+// own and take the byte that ends a run (a NUL, a special) one at a time. Beside a plain
+// model of the rule, byte by byte from the sort's published lists, on random Latin-1 text
+// under every sort, with rooms that end anywhere (inside a two-byte special included).
+TEST(CursorCase, RunsMatchTheByteByByteRule) {
+  const li_csdef* cs = nullptr;
+  for (size_t i = 0; lictbn[i] != nullptr; ++i)
+    if (std::string(lictbn[i]->cs_name) == "WE8ISO8859P1") cs = lictbn[i];
+  ASSERT_NE(cs, nullptr);
+  const std::string alphabet = latin1("aAiIjJsSzZäÄöÖüÜßÿéÉ -1") + std::string(1, '\0');
+  std::mt19937 rng(77);
+  for (uint16_t s = 0; s < LI_SORT_COUNT; ++s) {
+    li_handle h = handle("WE8ISO8859P1");
+    lipsset(s, &h);
+    const li_sortdef* sort = listab[s];
+    for (int t = 0; t < 60; ++t) {
+      std::string in;
+      const size_t n = 1 + rng() % (t % 4 == 1 ? 400 : 40);  // long texts take another loop
+      for (size_t j = 0; j < n; ++j) in += alphabet[rng() % (alphabet.size() - (t % 2 == 0 ? 1 : 0))];
+      const uint32_t room = t % 3 == 0 ? static_cast<uint32_t>(rng() % (n + 2)) + 1 : 2 * len(in) + 2;
+      for (const bool upper : {true, false}) {
+        // The model.
+        const li_sort_special* list = upper ? sort->sort_upper_specials : sort->sort_lower_specials;
+        const uint16_t feature = upper ? LI_SORT_HAS_UPPER_SPECIALS : LI_SORT_HAS_LOWER_SPECIALS;
+        const uint8_t flag = upper ? LI_SORT_UPPER_SPECIAL : LI_SORT_LOWER_SPECIAL;
+        std::string want;
+        uint32_t taken = 0;
+        int32_t code = LI_STATUS_OK;
+        while (taken < len(in)) {
+          const uint8_t b = static_cast<uint8_t>(in[taken]);
+          const uint8_t u = (upper ? cs->cs_upper : cs->cs_lower)[b];
+          std::string out(1, static_cast<char>(u));
+          uint32_t used = 1;
+          const uint16_t c = cs->cs_to_code[u];
+          if (b != 0 && (sort->sort_features & feature) != 0 && sort->sort_code_flags != nullptr &&
+              (sort->sort_code_flags[c] & flag) != 0) {
+            const uint16_t c2 = taken + 1 < len(in) && in[taken + 1] != 0
+                                    ? cs->cs_to_code[static_cast<uint8_t>(in[taken + 1])]
+                                    : 0;
+            for (const li_sort_special* e = list; e != nullptr && e->source_count != 0; ++e) {
+              if (e->source[0] != c || (e->source_count == 2 && (c2 == 0 || e->source[1] != c2))) continue;
+              out.assign(1, static_cast<char>(cs->cs_from_code[e->result[0]]));
+              if (e->result_count == 2) out += static_cast<char>(cs->cs_from_code[e->result[1]]);
+              used = e->source_count;
+              break;
+            }
+          }
+          if (out.size() > room - want.size()) {
+            code = LI_STATUS_NO_ROOM;
+            break;
+          }
+          want += out;
+          taken += used;
+          if (b == 0 || want.size() == room) break;
+        }
+        // The copy.
+        std::vector<uint8_t> buf(room + 8, 0xEE);
+        lim_cursor d, c;
+        limopen(buf.data(), room + 8, &d, &h, 1);
+        limopen(in.data(), len(in), &c, &h, 0);
+        li_status st{};
+        const uint32_t got = (upper ? liicpu : liicpl)(&d, room, &c, len(in), &st);
+        ASSERT_EQ(std::string(buf.begin(), buf.begin() + got), want) << sort->sort_name << " " << upper;
+        ASSERT_EQ(st.count, taken) << sort->sort_name << " " << upper;
+        ASSERT_EQ(st.code, code) << sort->sort_name << " " << upper;
+        for (size_t i = got; i < buf.size(); ++i) ASSERT_EQ(buf[i], 0xEE);
+      }
+    }
   }
 }
 

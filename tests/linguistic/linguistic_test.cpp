@@ -71,6 +71,36 @@ TEST(Compare, BinaryIsByteOrder) {
   EXPECT_EQ(sign(lihscmp("ab", "Ab", &sjis)), 1);
 }
 
+// lihscmp takes a shorter road than the bounded comparisons (it resolves only the tables it
+// weighs with and skips equal leading bytes); lihsncmp with a bound past every NUL walks the
+// general one. Both must give the same value, not just the same sign, for every sort and
+// kind of set, on words that share prefixes, differ in case and accents, and hold bytes
+// that weigh nothing.
+TEST(Compare, NulTerminatedMatchesTheBoundedComparison) {
+  const char* sets[] = {"WE8ISO8859P1", "EE8ISO8859P2", "CL8ISO8859P5",
+                        "D8EBCDIC273",  "JA16SJIS",     "US7ASCII"};
+  std::mt19937 rng(1313);
+  std::vector<std::string> words;
+  const std::string alphabet = latin1("aAbBsSzZäÄöÖüÜßéÈ-' .1") + std::string("\x01\x7F\x80\x9F\xFF\x0E\x0F");
+  for (int i = 0; i < 400; ++i) {
+    std::string w = i > 0 && i % 3 == 0 ? words[rng() % words.size()].substr(0, rng() % 5) : std::string();
+    const size_t n = rng() % 7;
+    for (size_t j = 0; j < n; ++j) w += alphabet[rng() % alphabet.size()];
+    words.push_back(w);
+  }
+  for (const char* set : sets)
+    for (uint16_t s = 0; s < LI_SORT_COUNT; ++s) {
+      li_handle h = handle(set);
+      lipsset(s, &h);
+      for (size_t i = 0; i < words.size(); ++i)
+        for (size_t j = i % 5; j < words.size(); j += 5) {
+          const char *a = words[i].c_str(), *b = words[j].c_str();
+          ASSERT_EQ(lihscmp(a, b, &h), lihsncmp(a, b, UINT32_MAX, &h))
+              << set << " " << listab[s]->sort_name << " '" << words[i] << "' '" << words[j] << "'";
+        }
+    }
+}
+
 TEST(Compare, LowerCaseByteComparison) {
   const li_handle h = handle("WE8ISO8859P1");
   struct {
