@@ -207,8 +207,8 @@ N fx_to(const Fx& x) {
   return r;
 }
 
-Fx fx_add(const Fx& a, const Fx& b) {
-  Fx r;
+constexpr Fx fx_add(const Fx& a, const Fx& b) {
+  Fx r{};
   uint64_t c = 0;
   for (int i = 5; i >= 0; --i) {
     const uint64_t t = a.l[i] + b.l[i] + c;
@@ -218,8 +218,8 @@ Fx fx_add(const Fx& a, const Fx& b) {
   return r;
 }
 
-Fx fx_sub(const Fx& a, const Fx& b) {  // a >= b
-  Fx r;
+constexpr Fx fx_sub(const Fx& a, const Fx& b) {  // a >= b
+  Fx r{};
   uint64_t borrow = 0;
   for (int i = 5; i >= 0; --i) {
     const uint64_t t = b.l[i] + borrow;
@@ -229,23 +229,26 @@ Fx fx_sub(const Fx& a, const Fx& b) {  // a >= b
   return r;
 }
 
-Fx fx_mul(const Fx& a, const Fx& b) {  // the product below 10^9, the sixth place rounded off
+constexpr Fx fx_mul(const Fx& a, const Fx& b) {  // the product below 10^9, the sixth place rounded off
   uint64_t c[7] = {};
-  for (int i = 0; i <= 5; ++i)
+  // A series term loses a limb every nine places: its leading zero limbs add nothing.
+  int i0 = 0;
+  while (i0 < 5 && a.l[i0] == 0) ++i0;
+  for (int i = i0; i <= 5; ++i)
     for (int j = 0; j <= 6 - i && j <= 5; ++j) c[i + j] += a.l[i] * b.l[j];
   for (int k = 6; k > 0; --k) {
     c[k - 1] += c[k] / kLimb;
     c[k] %= kLimb;
   }
-  Fx r;
+  Fx r{};
   for (int i = 0; i <= 5; ++i) r.l[i] = c[i];
   if (c[6] >= kLimb / 2) r = fx_add(r, Fx{{0, 0, 0, 0, 0, 1}});
   return r;
 }
 
-Fx fx_div(const Fx& a, uint32_t m) {  // 2 <= m < 2^14: one multiplication per limb
+constexpr Fx fx_div(const Fx& a, uint32_t m) {  // 2 <= m < 2^14: one multiplication per limb
   const uint64_t inv = ~uint64_t{0} / m + 1;
-  Fx r;
+  Fx r{};
   uint64_t rem = 0;
   for (int i = 0; i <= 5; ++i) {
     const uint64_t cur = rem * kLimb + a.l[i];  // below 2^44
@@ -256,7 +259,7 @@ Fx fx_div(const Fx& a, uint32_t m) {  // 2 <= m < 2^14: one multiplication per l
   return r;
 }
 
-bool fx_zero(const Fx& a) {
+constexpr bool fx_zero(const Fx& a) {
   return (a.l[0] | a.l[1] | a.l[2] | a.l[3] | a.l[4] | a.l[5]) == 0;
 }
 
@@ -293,12 +296,8 @@ N series(const N& r, bool odd, bool alternate) {
   return sum;
 }
 
-// e^r for |r| below about 3.1, in fixed point: the series of e^(|r| / 32) - 1, squared five
-// times as s(s + 2) so that the small sum keeps all its places; a negative r takes the
-// reciprocal.
-N exp_small(const N& r) {
-  const bool minus = negative(r);
-  const Fx y = fx_div(fx_of(minus ? neg(r) : r), 32);
+// e^y - 1 for 0 <= y < 1/16 (or y below 3.2 at compile time, with more terms), in fixed point.
+constexpr Fx expm1_series(const Fx& y) {
   Fx term = y;
   Fx sum = y;
   for (uint32_t k = 2; k <= kMaxTerms; ++k) {
@@ -306,9 +305,34 @@ N exp_small(const N& r) {
     if (fx_zero(term)) break;
     sum = fx_add(sum, term);
   }
-  const Fx two{{2, 0, 0, 0, 0, 0}};
-  for (int i = 0; i < 5; ++i) sum = fx_mul(sum, fx_add(sum, two));
-  const N e = fx_to(fx_add(sum, Fx{{1, 0, 0, 0, 0, 0}}));
+  return sum;
+}
+
+// e^(j/16) for j = 0..51, computed by the compiler with the same fixed-point series.
+struct ExpTable {
+  Fx v[52];
+};
+constexpr ExpTable make_exp_table() {
+  ExpTable t{};
+  for (uint64_t j = 0; j < 52; ++j) {
+    const Fx y{{j / 16, j % 16 * (kLimb / 16), 0, 0, 0, 0}};
+    t.v[j] = fx_add(expm1_series(y), Fx{{1, 0, 0, 0, 0, 0}});
+  }
+  return t;
+}
+constexpr ExpTable kExpSixteenths = make_exp_table();
+
+// e^r for |r| below about 3.1, in fixed point: |r| = j/16 + y with 0 <= y < 1/16, e^|r| =
+// e^(j/16) (1 + (e^y - 1)); a negative r takes the reciprocal.
+N exp_small(const N& r) {
+  const bool minus = negative(r);
+  Fx y = fx_of(minus ? neg(r) : r);
+  uint64_t j = y.l[0] * 16 + y.l[1] * 16 / kLimb;  // j/16 <= |r|
+  if (j > 51) j = 51;  // not reached for |r| < 3.1; the series takes a larger y with more terms
+  y = fx_sub(y, Fx{{j / 16, j % 16 * (kLimb / 16), 0, 0, 0, 0}});
+  const Fx& base = kExpSixteenths.v[j];
+  const Fx sum = fx_add(base, fx_mul(expm1_series(y), base));
+  const N e = fx_to(sum);
   return minus ? dvd(one(), e) : e;
 }
 
