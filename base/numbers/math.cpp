@@ -156,26 +156,25 @@ Fx fx_of(const N& a) {  // a finite, 0 <= a < 10^9
   Fx r{};
   Digits v;
   if (read_digits({a.b, a.n}, &v) != Kind::finite) return r;
-  for (int i = 0; i < v.n; ++i) {
-    const int e = v.e - i;  // exponent of this base-100 digit
-    if (e >= 0) {
-      uint64_t p = v.d[i];
-      for (int k = 0; k < e; ++k) p *= 100;
-      r.l[0] += p;
-    } else if (e >= -22) {
-      // decimal places 2(-e) - 1 and 2(-e): the digit's tens and units
-      const int pos = -2 * e - 1;  // 1-based place of the tens
-      const int tens = v.d[i] / 10, units = v.d[i] % 10;
-      const int places[2] = {pos, pos + 1};
-      const int vals[2] = {tens, units};
-      for (int k = 0; k < 2; ++k) {
-        if (places[k] > 45) continue;
-        const int limb = 1 + (places[k] - 1) / 9;
-        uint64_t w = static_cast<uint64_t>(vals[k]);
-        for (int q = places[k]; q < 9 * limb; ++q) w *= 10;
-        r.l[limb] += w;
-      }
-    }
+  // The integer part from the digits at exponents >= 0, then the decimal places two by two
+  // (the base-100 digit at exponent -k holds places 2k - 1 and 2k; the 23rd keeps its tens).
+  uint8_t dec[46] = {};
+  int i = 0;
+  for (; i < v.n && v.e - i >= 0; ++i) {
+    uint64_t p = v.d[i];
+    for (int k = 0; k < v.e - i; ++k) p *= 100;
+    r.l[0] += p;
+  }
+  for (; i < v.n; ++i) {
+    const int k = i - v.e;  // the digit's exponent is -k
+    if (k > 23) break;
+    dec[2 * k - 2] = static_cast<uint8_t>(v.d[i] / 10);
+    if (k < 23) dec[2 * k - 1] = static_cast<uint8_t>(v.d[i] % 10);
+  }
+  for (int limb = 1; limb <= 5; ++limb) {
+    uint64_t w = 0;
+    for (int k = 0; k < 9; ++k) w = w * 10 + dec[9 * (limb - 1) + k];
+    r.l[limb] = w;
   }
   return r;
 }
@@ -263,12 +262,13 @@ constexpr bool fx_zero(const Fx& a) {
   return (a.l[0] | a.l[1] | a.l[2] | a.l[3] | a.l[4] | a.l[5]) == 0;
 }
 
-// sin r (odd = true, alternate = true), cos r, sinh r, cosh r. Arguments from 0.001 to 1 in
-// magnitude run in fixed point; smaller ones need only a few terms at full relative precision.
+// sin r (odd = true, alternate = true), cos r, sinh r, cosh r. Arguments from 0.01 to 1 in
+// magnitude run in fixed point (45 places keep 43 significant digits of sin 0.01); smaller
+// ones need only a few terms at full relative precision.
 N series(const N& r, bool odd, bool alternate) {
   const bool minus = negative(r);
   const int ex = expo(r);
-  if (ex == -1 && (minus ? 101 - r.b[1] : r.b[1] - 1) >= 10) {
+  if (ex == -1) {
     const Fx x = fx_of(minus ? neg(r) : r);
     const Fx s = fx_mul(x, x);
     Fx term = odd ? x : Fx{{1, 0, 0, 0, 0, 0}};
@@ -342,7 +342,18 @@ N exp_small(const N& r) {
 N exp_value(const N& x, bool half) {
   Digits v;
   if (read_digits({x.b, x.n}, &v) == Kind::zero) return half ? divs(one(), 2) : one();
-  const double xd = to_double(x);
+  // Eight digits of x are enough to choose n and to see the range; beyond 10^6 only the sign
+  // matters.
+  double xd = 0;
+  if (v.e > 2) {
+    xd = v.neg ? -1e6 : 1e6;
+  } else if (v.e >= -3) {
+    const int k = v.n < 4 ? v.n : 4;
+    for (int i = 0; i < k; ++i) xd = xd * 100 + v.d[i];
+    for (int i = k - 1; i < v.e; ++i) xd *= 100;
+    for (int i = v.e; i < k - 1; ++i) xd /= 100;
+    if (v.neg) xd = -xd;
+  }
   if (xd > 400) return of({reinterpret_cast<const uint8_t*>("\xFF\x65"), 2});
   if (xd < -400) return zero();
   const long n = std::lround(xd / 4.605170185988091368);
