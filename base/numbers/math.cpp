@@ -296,7 +296,8 @@ N series(const N& r, bool odd, bool alternate) {
   return sum;
 }
 
-// e^y - 1 for 0 <= y < 1/16 (or y below 3.2 at compile time, with more terms), in fixed point.
+// e^y - 1 for 0 <= y < 1/256 (or y below 3.2 at compile time, with more terms), in fixed
+// point.
 constexpr Fx expm1_series(const Fx& y) {
   Fx term = y;
   Fx sum = y;
@@ -308,29 +309,36 @@ constexpr Fx expm1_series(const Fx& y) {
   return sum;
 }
 
-// e^(j/16) for j = 0..51, computed by the compiler with the same fixed-point series.
+// e^(j/16) for j = 0..51 and e^(i/256) for i = 0..15, computed by the compiler with the same
+// fixed-point series.
 struct ExpTable {
-  Fx v[52];
+  Fx coarse[52];
+  Fx fine[16];
 };
+constexpr Fx fx_sixteenths(uint64_t j) {
+  return Fx{{j / 16, j % 16 * (kLimb / 16), 0, 0, 0, 0}};
+}
+constexpr Fx fx_256ths(uint64_t j) {
+  return Fx{{j / 256, j % 256 * (kLimb / 256), 0, 0, 0, 0}};
+}
 constexpr ExpTable make_exp_table() {
   ExpTable t{};
-  for (uint64_t j = 0; j < 52; ++j) {
-    const Fx y{{j / 16, j % 16 * (kLimb / 16), 0, 0, 0, 0}};
-    t.v[j] = fx_add(expm1_series(y), Fx{{1, 0, 0, 0, 0, 0}});
-  }
+  for (uint64_t j = 0; j < 52; ++j)
+    t.coarse[j] = fx_add(expm1_series(fx_sixteenths(j)), Fx{{1, 0, 0, 0, 0, 0}});
+  for (uint64_t i = 0; i < 16; ++i) t.fine[i] = fx_add(expm1_series(fx_256ths(i)), Fx{{1, 0, 0, 0, 0, 0}});
   return t;
 }
-constexpr ExpTable kExpSixteenths = make_exp_table();
+constexpr ExpTable kExpTable = make_exp_table();
 
-// e^r for |r| below about 3.1, in fixed point: |r| = j/16 + y with 0 <= y < 1/16, e^|r| =
-// e^(j/16) (1 + (e^y - 1)); a negative r takes the reciprocal.
+// e^r for |r| below about 3.1, in fixed point: |r| = j/256 + y with 0 <= y < 1/256, e^|r| =
+// e^(j/16 [high part]) e^(j/256 [low part]) (1 + (e^y - 1)); a negative r takes the reciprocal.
 N exp_small(const N& r) {
   const bool minus = negative(r);
   Fx y = fx_of(minus ? neg(r) : r);
-  uint64_t j = y.l[0] * 16 + y.l[1] * 16 / kLimb;  // j/16 <= |r|
-  if (j > 51) j = 51;  // not reached for |r| < 3.1; the series takes a larger y with more terms
-  y = fx_sub(y, Fx{{j / 16, j % 16 * (kLimb / 16), 0, 0, 0, 0}});
-  const Fx& base = kExpSixteenths.v[j];
+  uint64_t j = y.l[0] * 256 + y.l[1] * 256 / kLimb;  // j/256 <= |r|
+  if (j > 52 * 16 - 1) j = 52 * 16 - 1;              // not reached for |r| < 3.1; the series takes a larger y
+  y = fx_sub(y, fx_256ths(j));
+  const Fx base = fx_mul(kExpTable.coarse[j / 16], kExpTable.fine[j % 16]);
   const Fx sum = fx_add(base, fx_mul(expm1_series(y), base));
   const N e = fx_to(sum);
   return minus ? dvd(one(), e) : e;
@@ -547,7 +555,9 @@ N ln_value(const N& x) {
   // x = m 100^E with 1 <= m < 100; ln m = y0 + ln(m / e^y0), y0 a 15-digit estimate.
   N m = x;
   m.b[0] = 0xC1;
-  const double y0d = std::log(to_double(m));
+  uint64_t top = 0;  // the first 16 decimal digits of m, as exact as a conversion of m
+  for (int i = 0; i < 8; ++i) top = top * 100 + (i < v.n ? v.d[i] : 0);
+  const double y0d = std::log(static_cast<double>(top) * 1e-14);
   N y0;
   lnmren(&y0d, 8, y0.b, &y0.n);
   const N q = dvd(m, exp_value(y0, false));
