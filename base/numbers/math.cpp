@@ -570,19 +570,21 @@ N ln_value(const N& x) {
 
 // ---- Square root ----
 
-// The value of up to the first 18 digits of v, times 100^(8 - v.e).
-long double leading(const Digits& v) {
-  uint64_t hi = 0, lo = 0;
-  for (int i = 0; i < 9; ++i) hi = hi * 100 + (i < v.n ? v.d[i] : 0);
-  for (int i = 9; i < 18; ++i) lo = lo * 100 + (i < v.n ? v.d[i] : 0);
-  return static_cast<long double>(hi) + static_cast<long double>(lo) * 1e-18L;
+// A 128-bit integer (|v| below 2^100) as a double.
+double wide_to_double(__int128 v) {
+  const bool minus = v < 0;
+  const auto u = static_cast<unsigned __int128>(minus ? -v : v);
+  const double d = static_cast<double>(static_cast<uint64_t>(u >> 64)) * 18446744073709551616.0 +
+                   static_cast<double>(static_cast<uint64_t>(u));
+  return minus ? -d : d;
 }
 
 // Square root. With x = M 100^(2h), 1 <= M < 10^4, the root of M 10^38 is found as the integer
 // R from a floating-point estimate plus one Newton step: res = M 10^38 - R^2 is exact in 128-bit
-// arithmetic (computed modulo 2^128, where the small true value survives), res / 2R is developed
-// exactly to 32 decimal places, and the second-order term of the step is taken off. That gives
-// the root to about 50 digits, rounded once to 20 base-100 digits.
+// arithmetic (computed modulo 2^128, where the small true value survives), and res / 2R, less
+// the second-order term of the step, is developed to 24 decimal places, twelve at a time, each
+// step a floating-point quotient whose remainder is taken exactly in integers. That gives the
+// root to about 44 digits, rounded once to 20 base-100 digits.
 N sqrt_value(const Digits& v) {
   using u128 = unsigned __int128;
   using i128 = __int128;
@@ -604,52 +606,64 @@ N sqrt_value(const Digits& v) {
     const int i = me - p;
     m = m * 100 + (i < v.n ? v.d[i] : 0);
   }
-  const long double r0d = std::sqrt(leading(v) * (me ? 1e-14L : 1e-16L));             // 1 <= r0 < 100
+  uint64_t hi = 0, lo = 0;  // the first 18 digits of v
+  for (int i = 0; i < 9; ++i) hi = hi * 100 + (i < v.n ? v.d[i] : 0);
+  for (int i = 9; i < 18; ++i) lo = lo * 100 + (i < v.n ? v.d[i] : 0);
+  const long double lead = static_cast<long double>(hi) + static_cast<long double>(lo) * 1e-18L;
+  const long double r0d = std::sqrt(lead * (me ? 1e-14L : 1e-16L));                   // 1 <= r0 < 100
   const u128 r = static_cast<u128>(static_cast<uint64_t>(r0d * 1e17L + 0.5L)) * 100;  // ~ r0 10^19
   const i128 res = static_cast<i128>(m - r * r);  // small: R is within a few hundred units
   const i128 two_r = static_cast<i128>(2 * r);
-  i128 q = res / two_r;
-  i128 rem = res - q * two_r;
-  if (rem < 0) rem += two_r, --q;  // 0 <= rem < 2R
-  // rem / 2R to 32 places, in two exact steps of 16 (rem 10^16 < 2^127).
-  const i128 p16 = 10000000000000000;
-  const i128 f1 = rem * p16 / two_r;
-  const i128 f2 = (rem * p16 - f1 * two_r) * p16 / two_r;
-  // Less the second-order term d^2 / 2R of the step, d = q + rem / 2R, in units of 10^-32.
-  const long double d =
-      static_cast<long double>(q) + static_cast<long double>(rem) / static_cast<long double>(two_r);
-  const auto corr = static_cast<i128>(d * d / static_cast<long double>(two_r) * 1e32L + 0.5L);
-  i128 frac = f1 * p16 + f2 - corr;
-  i128 ip = static_cast<i128>(r) + q;
-  while (frac < 0) frac += p16 * p16, --ip;
-  // Root of M = ip 10^-19 + frac 10^-51: the decimal digits of ip (an odd count, padded with a
-  // leading zero), 32 of frac and a zero, so that the pairs end with the units of 100^-26.
+  const double d2r = wide_to_double(two_r);
+  // res = q 2R + rem with 0 <= rem < 2R.
+  auto q = static_cast<int64_t>(std::floor(wide_to_double(res) / d2r));
+  i128 rem = res - static_cast<i128>(q) * two_r;
+  while (rem < 0) rem += two_r, --q;
+  while (rem >= two_r) rem -= two_r, ++q;
+  // rem / 2R in units of 10^-24: f1 10^12 + f2, f1 from a floating quotient, f2 from the exact
+  // remainder rem 10^12 - f1 2R (of either sign, small).
+  constexpr int64_t p12 = 1000000000000;
+  auto f1 = static_cast<int64_t>(wide_to_double(rem) / d2r * 1e12);
+  const i128 rem1 = rem * p12 - static_cast<i128>(f1) * two_r;
+  int64_t f2 = std::llround(wide_to_double(rem1) / d2r * 1e12);
+  // Less the second-order term d^2 / 2R of the step, d = q + rem / 2R.
+  const double d = static_cast<double>(q) + wide_to_double(rem) / d2r;
+  f2 -= std::llround(d * d / d2r * 1e24);
+  f1 += f2 >= 0 ? f2 / p12 : -((p12 - 1 - f2) / p12);
+  f2 -= (f2 >= 0 ? f2 / p12 : -((p12 - 1 - f2) / p12)) * p12;  // 0 <= f2 < 10^12
+  u128 ip = static_cast<u128>(static_cast<i128>(r) + q);
+  while (f1 < 0) f1 += p12, --ip;
+  while (f1 >= p12) f1 -= p12, ++ip;
+  // Root of M = ip 10^-19 + (f1 10^12 + f2) 10^-43: the decimal digits of ip (an odd count,
+  // padded with a leading zero), 24 of the fraction and a zero, so that the pairs end with the
+  // units of 100^-22.
   uint8_t dec[64];
   int nd = 0;
-  auto put17 = [&dec, &nd](uint64_t w, int count) {  // count digits of w, most significant first
+  auto put_digits = [&dec, &nd](uint64_t w, int count) {  // count digits of w, most significant first
     for (int i = count - 1; i >= 0; --i) {
       dec[nd + i] = static_cast<uint8_t>(w % 10);
       w /= 10;
     }
     nd += count;
   };
-  const auto ipu = static_cast<u128>(ip);
-  const auto ip_hi = static_cast<uint64_t>(ipu / 100000000000000000u);  // below 10^6
-  const auto ip_lo = static_cast<uint64_t>(ipu % 100000000000000000u);
+  constexpr uint64_t p17 = 100000000000000000u;
+  auto ip_hi = static_cast<uint64_t>(wide_to_double(static_cast<i128>(ip)) / 1e17);  // below 10^5
+  auto ip_lo = static_cast<i128>(ip) - static_cast<i128>(ip_hi) * p17;
+  while (ip_lo < 0) ip_lo += p17, --ip_hi;
+  while (ip_lo >= static_cast<i128>(p17)) ip_lo -= p17, ++ip_hi;
   int hi_digits = 0;
   for (uint64_t t = ip_hi; t; t /= 10) ++hi_digits;
   if (hi_digits % 2 == 1) ++hi_digits;  // 17 + hi_digits must be odd
-  put17(ip_hi, hi_digits);
-  put17(ip_lo, 17);
-  const auto fu = static_cast<u128>(frac);
-  put17(static_cast<uint64_t>(fu / static_cast<u128>(p16)), 16);
-  put17(static_cast<uint64_t>(fu % static_cast<u128>(p16)), 16);
+  put_digits(ip_hi, hi_digits);
+  put_digits(static_cast<uint64_t>(ip_lo), 17);
+  put_digits(static_cast<uint64_t>(f1), 12);
+  put_digits(static_cast<uint64_t>(f2), 12);
   dec[nd++] = 0;
   uint8_t pairs[32];
   const int np = nd / 2;
   for (int i = 0; i < np; ++i) pairs[i] = static_cast<uint8_t>(dec[2 * i] * 10 + dec[2 * i + 1]);
   N root;
-  pack_digits(false, static_cast<int64_t>(np) - 1 - 26 + h, pairs, np, root.b, &root.n);
+  pack_digits(false, static_cast<int64_t>(np) - 1 - 22 + h, pairs, np, root.b, &root.n);
   return root;
 }
 
