@@ -601,11 +601,15 @@ N sqrt_value(const Digits& v) {
   if (v.neg) return neg_inf();
   const int h = v.e >= 0 ? v.e / 2 : -((1 - v.e) / 2);
   const int me = v.e - 2 * h;  // 0 or 1
-  u128 m = 0;                  // M 10^38 modulo 2^128
-  for (int p = me; p >= -19; --p) {
-    const int i = me - p;
-    m = m * 100 + (i < v.n ? v.d[i] : 0);
+  // M 10^38 modulo 2^128 from its 20 or 21 digits in three independent groups (2 or 3, 9, 9).
+  const int nd = me + 20;
+  uint64_t g[3] = {};
+  for (int i = 0; i < nd; ++i) {
+    const int grp = i < nd - 18 ? 0 : (i < nd - 9 ? 1 : 2);
+    g[grp] = g[grp] * 100 + (i < v.n ? v.d[i] : 0);
   }
+  constexpr uint64_t p18 = 1000000000000000000u;
+  const u128 m = (static_cast<u128>(g[0]) * p18 + g[1]) * p18 + g[2];
   uint64_t hi = 0, lo = 0;  // the first 18 digits of v
   for (int i = 0; i < 9; ++i) hi = hi * 100 + (i < v.n ? v.d[i] : 0);
   for (int i = 9; i < 18; ++i) lo = lo * 100 + (i < v.n ? v.d[i] : 0);
@@ -634,36 +638,30 @@ N sqrt_value(const Digits& v) {
   u128 ip = static_cast<u128>(static_cast<i128>(r) + q);
   while (f1 < 0) f1 += p12, --ip;
   while (f1 >= p12) f1 -= p12, ++ip;
-  // Root of M = ip 10^-19 + (f1 10^12 + f2) 10^-43: the decimal digits of ip (an odd count,
-  // padded with a leading zero), 24 of the fraction and a zero, so that the pairs end with the
-  // units of 100^-22.
-  uint8_t dec[64];
-  int nd = 0;
-  auto put_digits = [&dec, &nd](uint64_t w, int count) {  // count digits of w, most significant first
-    for (int i = count - 1; i >= 0; --i) {
-      dec[nd + i] = static_cast<uint8_t>(w % 10);
-      w /= 10;
+  // Root of M = ip 10^-19 + (f1 10^12 + f2) 10^-43 = G 100^-10 + c1 100^-16 + c2 100^-22, with
+  // G = 10 ip + the first digit of f1 and c1, c2 the next 23 digits and a zero in two groups of
+  // twelve; G (below 10^22) splits into gh 10^18 + gl.
+  constexpr int64_t p11 = 100000000000;
+  const u128 big = ip * 10 + static_cast<u128>(f1 / p11);
+  const uint64_t c1 = static_cast<uint64_t>(f1 % p11 * 10 + f2 / p11);
+  const uint64_t c2 = static_cast<uint64_t>(f2 % p11 * 10);
+  auto gh = static_cast<uint64_t>(wide_to_double(static_cast<i128>(big)) / 1e18);
+  auto gl = static_cast<i128>(big) - static_cast<i128>(gh) * p18;
+  while (gl < 0) gl += p18, --gh;
+  while (gl >= static_cast<i128>(p18)) gl -= p18, ++gh;
+  uint8_t pairs[23];
+  auto put_pairs = [&pairs](uint64_t w, int at, int count) {  // count pairs of w ending at at + count
+    for (int i = at + count - 1; i >= at; --i) {
+      pairs[i] = static_cast<uint8_t>(w % 100);
+      w /= 100;
     }
-    nd += count;
   };
-  constexpr uint64_t p17 = 100000000000000000u;
-  auto ip_hi = static_cast<uint64_t>(wide_to_double(static_cast<i128>(ip)) / 1e17);  // below 10^5
-  auto ip_lo = static_cast<i128>(ip) - static_cast<i128>(ip_hi) * p17;
-  while (ip_lo < 0) ip_lo += p17, --ip_hi;
-  while (ip_lo >= static_cast<i128>(p17)) ip_lo -= p17, ++ip_hi;
-  int hi_digits = 0;
-  for (uint64_t t = ip_hi; t; t /= 10) ++hi_digits;
-  if (hi_digits % 2 == 1) ++hi_digits;  // 17 + hi_digits must be odd
-  put_digits(ip_hi, hi_digits);
-  put_digits(static_cast<uint64_t>(ip_lo), 17);
-  put_digits(static_cast<uint64_t>(f1), 12);
-  put_digits(static_cast<uint64_t>(f2), 12);
-  dec[nd++] = 0;
-  uint8_t pairs[32];
-  const int np = nd / 2;
-  for (int i = 0; i < np; ++i) pairs[i] = static_cast<uint8_t>(dec[2 * i] * 10 + dec[2 * i + 1]);
+  put_pairs(gh, 0, 2);
+  put_pairs(static_cast<uint64_t>(gl), 2, 9);
+  put_pairs(c1, 11, 6);
+  put_pairs(c2, 17, 6);
   N root;
-  pack_digits(false, static_cast<int64_t>(np) - 1 - 22 + h, pairs, np, root.b, &root.n);
+  pack_digits(false, h, pairs, 23, root.b, &root.n);
   return root;
 }
 
