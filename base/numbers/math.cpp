@@ -603,36 +603,40 @@ N sqrt_value(const Digits& v) {
   const int me = v.e - 2 * h;  // 0 or 1
   // M 10^38 modulo 2^128 from its 20 or 21 digits in three independent groups (2 or 3, 9, 9).
   const int nd = me + 20;
-  uint64_t g[3] = {};
-  for (int i = 0; i < nd; ++i) {
-    const int grp = i < nd - 18 ? 0 : (i < nd - 9 ? 1 : 2);
-    g[grp] = g[grp] * 100 + (i < v.n ? v.d[i] : 0);
-  }
+  uint8_t dig[24] = {};
+  std::memcpy(dig, v.d, static_cast<size_t>(v.n));
+  uint64_t g0 = 0, g1 = 0, g2 = 0;
+  for (int i = 0; i < nd - 18; ++i) g0 = g0 * 100 + dig[i];
+  for (int i = nd - 18; i < nd - 9; ++i) g1 = g1 * 100 + dig[i];
+  for (int i = nd - 9; i < nd; ++i) g2 = g2 * 100 + dig[i];
   constexpr uint64_t p18 = 1000000000000000000u;
-  const u128 m = (static_cast<u128>(g[0]) * p18 + g[1]) * p18 + g[2];
+  const u128 m = (static_cast<u128>(g0) * p18 + g1) * p18 + g2;
   uint64_t hi = 0, lo = 0;  // the first 18 digits of v
-  for (int i = 0; i < 9; ++i) hi = hi * 100 + (i < v.n ? v.d[i] : 0);
-  for (int i = 9; i < 18; ++i) lo = lo * 100 + (i < v.n ? v.d[i] : 0);
+  for (int i = 0; i < 9; ++i) hi = hi * 100 + dig[i];
+  for (int i = 9; i < 18; ++i) lo = lo * 100 + dig[i];
   const long double lead = static_cast<long double>(hi) + static_cast<long double>(lo) * 1e-18L;
   const long double r0d = std::sqrt(lead * (me ? 1e-14L : 1e-16L));                   // 1 <= r0 < 100
   const u128 r = static_cast<u128>(static_cast<uint64_t>(r0d * 1e17L + 0.5L)) * 100;  // ~ r0 10^19
   const i128 res = static_cast<i128>(m - r * r);  // small: R is within a few hundred units
   const i128 two_r = static_cast<i128>(2 * r);
-  const double d2r = wide_to_double(two_r);
-  // res = q 2R + rem with 0 <= rem < 2R.
-  auto q = static_cast<int64_t>(std::floor(wide_to_double(res) / d2r));
+  const double inv = 1.0 / wide_to_double(two_r);
+  // Nearest integer (ties away from zero) of a double well inside the 64-bit range.
+  auto nearest = [](double x) { return static_cast<int64_t>(x < 0 ? x - 0.5 : x + 0.5); };
+  // res = q 2R + rem with 0 <= rem < 2R; the estimate is off by at most one.
+  int64_t q = nearest(wide_to_double(res) * inv);
   i128 rem = res - static_cast<i128>(q) * two_r;
   while (rem < 0) rem += two_r, --q;
   while (rem >= two_r) rem -= two_r, ++q;
   // rem / 2R in units of 10^-24: f1 10^12 + f2, f1 from a floating quotient, f2 from the exact
   // remainder rem 10^12 - f1 2R (of either sign, small).
   constexpr int64_t p12 = 1000000000000;
-  auto f1 = static_cast<int64_t>(wide_to_double(rem) / d2r * 1e12);
+  const double frac = wide_to_double(rem) * inv;
+  int64_t f1 = static_cast<int64_t>(frac * 1e12);
   const i128 rem1 = rem * p12 - static_cast<i128>(f1) * two_r;
-  int64_t f2 = std::llround(wide_to_double(rem1) / d2r * 1e12);
+  int64_t f2 = nearest(wide_to_double(rem1) * inv * 1e12);
   // Less the second-order term d^2 / 2R of the step, d = q + rem / 2R.
-  const double d = static_cast<double>(q) + wide_to_double(rem) / d2r;
-  f2 -= std::llround(d * d / d2r * 1e24);
+  const double d = static_cast<double>(q) + frac;
+  f2 -= nearest(d * d * inv * 1e24);
   f1 += f2 >= 0 ? f2 / p12 : -((p12 - 1 - f2) / p12);
   f2 -= (f2 >= 0 ? f2 / p12 : -((p12 - 1 - f2) / p12)) * p12;  // 0 <= f2 < 10^12
   u128 ip = static_cast<u128>(static_cast<i128>(r) + q);
