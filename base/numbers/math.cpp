@@ -614,10 +614,11 @@ N sqrt_value(const Digits& v) {
   uint64_t hi = 0, lo = 0;  // the first 18 digits of v
   for (int i = 0; i < 9; ++i) hi = hi * 100 + dig[i];
   for (int i = 9; i < 18; ++i) lo = lo * 100 + dig[i];
-  const long double lead = static_cast<long double>(hi) + static_cast<long double>(lo) * 1e-18L;
-  const long double r0d = std::sqrt(lead * (me ? 1e-14L : 1e-16L));                   // 1 <= r0 < 100
-  const u128 r = static_cast<u128>(static_cast<uint64_t>(r0d * 1e17L + 0.5L)) * 100;  // ~ r0 10^19
-  const i128 res = static_cast<i128>(m - r * r);  // small: R is within a few hundred units
+  const double lead = static_cast<double>(hi) + static_cast<double>(lo) * 1e-18;
+  const double r0d = std::sqrt(lead * (me ? 1e-14 : 1e-16));                        // 1 <= r0 < 100
+  const u128 r = static_cast<u128>(static_cast<uint64_t>(r0d * 1e17 + 0.5)) * 100;  // ~ r0 10^19
+  // Small: R is within a few 10^5 units, so res is below 10^27 and the step below 10^6.
+  const i128 res = static_cast<i128>(m - r * r);
   const i128 two_r = static_cast<i128>(2 * r);
   const double inv = 1.0 / wide_to_double(two_r);
   // Nearest integer (ties away from zero) of a double well inside the 64-bit range.
