@@ -1,13 +1,14 @@
 // Mathematical functions: circular and hyperbolic functions and the exponential (lnmqtra),
-// logarithms, powers and the square root, computed in the 20-digit arithmetic with series whose
-// terms divide by small integers digit by digit, and binary floating point for first estimates
+// logarithms, powers and the square root. Series on reduced arguments run in 45-place fixed
+// point on machine words (very small arguments in the 20-digit arithmetic), with terms that
+// divide by small integers through a reciprocal; binary floating point gives first estimates
 // only.
 //
 // Arguments are reduced so that every series runs on a small value and keeps its relative
 // precision: circular functions reduce by pi/2 against a 330-digit 2/pi (so large arguments
-// keep their digits), the exponential by ln 100 (an exact power of 100) and then by 32, the
-// logarithm to 1 + u with u below 1e-14 through a floating-point estimate. Every loop has a
-// fixed bound.
+// keep their digits), the exponential by ln 100 (an exact power of 100) and then by tables of
+// e^(j/16) and e^(i/256), the logarithm to 1 + u with u below 1e-14 through a floating-point
+// estimate. Every loop has a fixed bound.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
