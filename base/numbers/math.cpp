@@ -297,7 +297,7 @@ N series(const N& r, bool odd, bool alternate) {
   return sum;
 }
 
-// e^y - 1 for 0 <= y < 1/256 (or y below 3.2 at compile time, with more terms), in fixed
+// e^y - 1 for 0 <= y < 1/256 (or y below 4.6 at compile time, with more terms), in fixed
 // point.
 constexpr Fx expm1_series(const Fx& y) {
   Fx term = y;
@@ -310,10 +310,10 @@ constexpr Fx expm1_series(const Fx& y) {
   return sum;
 }
 
-// e^(j/16) for j = 0..51 and e^(i/256) for i = 0..15, computed by the compiler with the same
+// e^(j/16) for j = 0..73 (up to ln 100) and e^(i/256) for i = 0..15, computed by the compiler with the same
 // fixed-point series.
 struct ExpTable {
-  Fx coarse[52];
+  Fx coarse[74];
   Fx fine[16];
 };
 constexpr Fx fx_sixteenths(uint64_t j) {
@@ -324,7 +324,7 @@ constexpr Fx fx_256ths(uint64_t j) {
 }
 constexpr ExpTable make_exp_table() {
   ExpTable t{};
-  for (uint64_t j = 0; j < 52; ++j)
+  for (uint64_t j = 0; j < 74; ++j)
     t.coarse[j] = fx_add(expm1_series(fx_sixteenths(j)), Fx{{1, 0, 0, 0, 0, 0}});
   for (uint64_t i = 0; i < 16; ++i) t.fine[i] = fx_add(expm1_series(fx_256ths(i)), Fx{{1, 0, 0, 0, 0, 0}});
   return t;
@@ -337,7 +337,7 @@ N exp_small(const N& r) {
   const bool minus = negative(r);
   Fx y = fx_of(minus ? neg(r) : r);
   uint64_t j = y.l[0] * 256 + y.l[1] * 256 / kLimb;  // j/256 <= |r|
-  if (j > 52 * 16 - 1) j = 52 * 16 - 1;              // not reached for |r| < 3.1; the series takes a larger y
+  if (j > 74 * 16 - 1) j = 74 * 16 - 1;              // not reached for |r| < 3.1; the series takes a larger y
   y = fx_sub(y, fx_256ths(j));
   const Fx base = fx_mul(kExpTable.coarse[j / 16], kExpTable.fine[j % 16]);
   const Fx sum = fx_add(base, fx_mul(expm1_series(y), base));
@@ -559,10 +559,31 @@ N ln_value(const N& x) {
   uint64_t top = 0;  // the first 16 decimal digits of m, as exact as a conversion of m
   for (int i = 0; i < 8; ++i) top = top * 100 + (i < v.n ? v.d[i] : 0);
   const double y0d = std::log(static_cast<double>(top) * 1e-14);
-  N y0;
-  lnmren(&y0d, 8, y0.b, &y0.n);
-  const N q = dvd(m, exp_value(y0, false));
-  N lnm = add(y0, ln1p_small(sub(q, one())));
+  // y0 = j/256 at or just below ln m, so that e^y0 comes from the tables and u = m / e^y0 - 1
+  // lies in [0, 0.004); ln(1 + u) = u - u^2/2 + u^3/3 ... in fixed point, the positive and
+  // negative terms summed apart.
+  const double jd = y0d * 256 - 1e-6;
+  uint64_t j = jd > 0 ? static_cast<uint64_t>(jd) : 0;
+  if (j > 74 * 16 - 1) j = 74 * 16 - 1;
+  const N q = dvd(m, fx_to(fx_mul(kExpTable.coarse[j / 16], kExpTable.fine[j % 16])));
+  const N un = sub(q, one());
+  N lnm;
+  if (negative(un)) {  // e^y0 rounded above m: a residue of the last digits only
+    lnm = add(fx_to(fx_256ths(j)), ln1p_small(un));
+  } else {
+    const Fx fu = fx_of(un);
+    Fx pos = fu, negs{}, pw = fu;
+    for (uint32_t k = 2; k <= kMaxTerms; ++k) {
+      pw = fx_mul(pw, fu);
+      const Fx t = fx_div(pw, k);
+      if (fx_zero(t)) break;
+      if (k % 2 == 0)
+        negs = fx_add(negs, t);
+      else
+        pos = fx_add(pos, t);
+    }
+    lnm = fx_to(fx_add(fx_256ths(j), fx_sub(pos, negs)));
+  }
   if (v.e == 0) return lnm;
   N el;
   lnmmul(nullptr, v.e, kLn100Rounded, sizeof kLn100Rounded, el.b, &el.n);
