@@ -1,13 +1,14 @@
 // Mathematical functions: circular and hyperbolic functions and the exponential (lnmqtra),
-// logarithms, powers and the square root, computed in the 20-digit arithmetic with series whose
-// terms divide by small integers digit by digit, and binary floating point for first estimates
+// logarithms, powers and the square root. Series on reduced arguments run in 45-place fixed
+// point on machine words (very small arguments in the 20-digit arithmetic), with terms that
+// divide by small integers through a reciprocal; binary floating point gives first estimates
 // only.
 //
 // Arguments are reduced so that every series runs on a small value and keeps its relative
 // precision: circular functions reduce by pi/2 against a 330-digit 2/pi (so large arguments
-// keep their digits), the exponential by ln 100 (an exact power of 100) and then by 32, the
-// logarithm to 1 + u with u below 1e-14 through a floating-point estimate. Every loop has a
-// fixed bound.
+// keep their digits), the exponential by ln 100 (an exact power of 100) and then by tables of
+// e^(j/16) and e^(i/256), the logarithm to 1 + u with u below 1e-14 through a floating-point
+// estimate. Every loop has a fixed bound.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -156,26 +157,25 @@ Fx fx_of(const N& a) {  // a finite, 0 <= a < 10^9
   Fx r{};
   Digits v;
   if (read_digits({a.b, a.n}, &v) != Kind::finite) return r;
-  for (int i = 0; i < v.n; ++i) {
-    const int e = v.e - i;  // exponent of this base-100 digit
-    if (e >= 0) {
-      uint64_t p = v.d[i];
-      for (int k = 0; k < e; ++k) p *= 100;
-      r.l[0] += p;
-    } else if (e >= -22) {
-      // decimal places 2(-e) - 1 and 2(-e): the digit's tens and units
-      const int pos = -2 * e - 1;  // 1-based place of the tens
-      const int tens = v.d[i] / 10, units = v.d[i] % 10;
-      const int places[2] = {pos, pos + 1};
-      const int vals[2] = {tens, units};
-      for (int k = 0; k < 2; ++k) {
-        if (places[k] > 45) continue;
-        const int limb = 1 + (places[k] - 1) / 9;
-        uint64_t w = static_cast<uint64_t>(vals[k]);
-        for (int q = places[k]; q < 9 * limb; ++q) w *= 10;
-        r.l[limb] += w;
-      }
-    }
+  // The integer part from the digits at exponents >= 0, then the decimal places two by two
+  // (the base-100 digit at exponent -k holds places 2k - 1 and 2k; the 23rd keeps its tens).
+  uint8_t dec[46] = {};
+  int i = 0;
+  for (; i < v.n && v.e - i >= 0; ++i) {
+    uint64_t p = v.d[i];
+    for (int k = 0; k < v.e - i; ++k) p *= 100;
+    r.l[0] += p;
+  }
+  for (; i < v.n; ++i) {
+    const int k = i - v.e;  // the digit's exponent is -k
+    if (k > 23) break;
+    dec[2 * k - 2] = static_cast<uint8_t>(v.d[i] / 10);
+    if (k < 23) dec[2 * k - 1] = static_cast<uint8_t>(v.d[i] % 10);
+  }
+  for (int limb = 1; limb <= 5; ++limb) {
+    uint64_t w = 0;
+    for (int k = 0; k < 9; ++k) w = w * 10 + dec[9 * (limb - 1) + k];
+    r.l[limb] = w;
   }
   return r;
 }
@@ -207,8 +207,8 @@ N fx_to(const Fx& x) {
   return r;
 }
 
-Fx fx_add(const Fx& a, const Fx& b) {
-  Fx r;
+constexpr Fx fx_add(const Fx& a, const Fx& b) {
+  Fx r{};
   uint64_t c = 0;
   for (int i = 5; i >= 0; --i) {
     const uint64_t t = a.l[i] + b.l[i] + c;
@@ -218,8 +218,8 @@ Fx fx_add(const Fx& a, const Fx& b) {
   return r;
 }
 
-Fx fx_sub(const Fx& a, const Fx& b) {  // a >= b
-  Fx r;
+constexpr Fx fx_sub(const Fx& a, const Fx& b) {  // a >= b
+  Fx r{};
   uint64_t borrow = 0;
   for (int i = 5; i >= 0; --i) {
     const uint64_t t = b.l[i] + borrow;
@@ -229,23 +229,26 @@ Fx fx_sub(const Fx& a, const Fx& b) {  // a >= b
   return r;
 }
 
-Fx fx_mul(const Fx& a, const Fx& b) {  // the product below 10^9, the sixth place rounded off
+constexpr Fx fx_mul(const Fx& a, const Fx& b) {  // the product below 10^9, the sixth place rounded off
   uint64_t c[7] = {};
-  for (int i = 0; i <= 5; ++i)
+  // A series term loses a limb every nine places: its leading zero limbs add nothing.
+  int i0 = 0;
+  while (i0 < 5 && a.l[i0] == 0) ++i0;
+  for (int i = i0; i <= 5; ++i)
     for (int j = 0; j <= 6 - i && j <= 5; ++j) c[i + j] += a.l[i] * b.l[j];
   for (int k = 6; k > 0; --k) {
     c[k - 1] += c[k] / kLimb;
     c[k] %= kLimb;
   }
-  Fx r;
+  Fx r{};
   for (int i = 0; i <= 5; ++i) r.l[i] = c[i];
   if (c[6] >= kLimb / 2) r = fx_add(r, Fx{{0, 0, 0, 0, 0, 1}});
   return r;
 }
 
-Fx fx_div(const Fx& a, uint32_t m) {  // 2 <= m < 2^14: one multiplication per limb
+constexpr Fx fx_div(const Fx& a, uint32_t m) {  // 2 <= m < 2^14: one multiplication per limb
   const uint64_t inv = ~uint64_t{0} / m + 1;
-  Fx r;
+  Fx r{};
   uint64_t rem = 0;
   for (int i = 0; i <= 5; ++i) {
     const uint64_t cur = rem * kLimb + a.l[i];  // below 2^44
@@ -256,16 +259,17 @@ Fx fx_div(const Fx& a, uint32_t m) {  // 2 <= m < 2^14: one multiplication per l
   return r;
 }
 
-bool fx_zero(const Fx& a) {
+constexpr bool fx_zero(const Fx& a) {
   return (a.l[0] | a.l[1] | a.l[2] | a.l[3] | a.l[4] | a.l[5]) == 0;
 }
 
-// sin r (odd = true, alternate = true), cos r, sinh r, cosh r. Arguments from 0.001 to 1 in
-// magnitude run in fixed point; smaller ones need only a few terms at full relative precision.
+// sin r (odd = true, alternate = true), cos r, sinh r, cosh r. Arguments from 0.01 to 1 in
+// magnitude run in fixed point (45 places keep 43 significant digits of sin 0.01); smaller
+// ones need only a few terms at full relative precision.
 N series(const N& r, bool odd, bool alternate) {
   const bool minus = negative(r);
   const int ex = expo(r);
-  if (ex == -1 && (minus ? 101 - r.b[1] : r.b[1] - 1) >= 10) {
+  if (ex == -1) {
     const Fx x = fx_of(minus ? neg(r) : r);
     const Fx s = fx_mul(x, x);
     Fx term = odd ? x : Fx{{1, 0, 0, 0, 0, 0}};
@@ -293,12 +297,9 @@ N series(const N& r, bool odd, bool alternate) {
   return sum;
 }
 
-// e^r for |r| below about 3.1, in fixed point: the series of e^(|r| / 32) - 1, squared five
-// times as s(s + 2) so that the small sum keeps all its places; a negative r takes the
-// reciprocal.
-N exp_small(const N& r) {
-  const bool minus = negative(r);
-  const Fx y = fx_div(fx_of(minus ? neg(r) : r), 32);
+// e^y - 1 for 0 <= y < 1/256 (or y below 4.6 at compile time, with more terms), in fixed
+// point.
+constexpr Fx expm1_series(const Fx& y) {
   Fx term = y;
   Fx sum = y;
   for (uint32_t k = 2; k <= kMaxTerms; ++k) {
@@ -306,9 +307,41 @@ N exp_small(const N& r) {
     if (fx_zero(term)) break;
     sum = fx_add(sum, term);
   }
-  const Fx two{{2, 0, 0, 0, 0, 0}};
-  for (int i = 0; i < 5; ++i) sum = fx_mul(sum, fx_add(sum, two));
-  const N e = fx_to(fx_add(sum, Fx{{1, 0, 0, 0, 0, 0}}));
+  return sum;
+}
+
+// e^(j/16) for j = 0..73 (up to ln 100) and e^(i/256) for i = 0..15, computed by the compiler with the same
+// fixed-point series.
+struct ExpTable {
+  Fx coarse[74];
+  Fx fine[16];
+};
+constexpr Fx fx_sixteenths(uint64_t j) {
+  return Fx{{j / 16, j % 16 * (kLimb / 16), 0, 0, 0, 0}};
+}
+constexpr Fx fx_256ths(uint64_t j) {
+  return Fx{{j / 256, j % 256 * (kLimb / 256), 0, 0, 0, 0}};
+}
+constexpr ExpTable make_exp_table() {
+  ExpTable t{};
+  for (uint64_t j = 0; j < 74; ++j)
+    t.coarse[j] = fx_add(expm1_series(fx_sixteenths(j)), Fx{{1, 0, 0, 0, 0, 0}});
+  for (uint64_t i = 0; i < 16; ++i) t.fine[i] = fx_add(expm1_series(fx_256ths(i)), Fx{{1, 0, 0, 0, 0, 0}});
+  return t;
+}
+constexpr ExpTable kExpTable = make_exp_table();
+
+// e^r for |r| below about 3.1, in fixed point: |r| = j/256 + y with 0 <= y < 1/256, e^|r| =
+// e^(j/16 [high part]) e^(j/256 [low part]) (1 + (e^y - 1)); a negative r takes the reciprocal.
+N exp_small(const N& r) {
+  const bool minus = negative(r);
+  Fx y = fx_of(minus ? neg(r) : r);
+  uint64_t j = y.l[0] * 256 + y.l[1] * 256 / kLimb;  // j/256 <= |r|
+  if (j > 74 * 16 - 1) j = 74 * 16 - 1;              // not reached for |r| < 3.1; the series takes a larger y
+  y = fx_sub(y, fx_256ths(j));
+  const Fx base = fx_mul(kExpTable.coarse[j / 16], kExpTable.fine[j % 16]);
+  const Fx sum = fx_add(base, fx_mul(expm1_series(y), base));
+  const N e = fx_to(sum);
   return minus ? dvd(one(), e) : e;
 }
 
@@ -318,7 +351,18 @@ N exp_small(const N& r) {
 N exp_value(const N& x, bool half) {
   Digits v;
   if (read_digits({x.b, x.n}, &v) == Kind::zero) return half ? divs(one(), 2) : one();
-  const double xd = to_double(x);
+  // Eight digits of x are enough to choose n and to see the range; beyond 10^6 only the sign
+  // matters.
+  double xd = 0;
+  if (v.e > 2) {
+    xd = v.neg ? -1e6 : 1e6;
+  } else if (v.e >= -3) {
+    const int k = v.n < 4 ? v.n : 4;
+    for (int i = 0; i < k; ++i) xd = xd * 100 + v.d[i];
+    for (int i = k - 1; i < v.e; ++i) xd *= 100;
+    for (int i = v.e; i < k - 1; ++i) xd /= 100;
+    if (v.neg) xd = -xd;
+  }
   if (xd > 400) return of({reinterpret_cast<const uint8_t*>("\xFF\x65"), 2});
   if (xd < -400) return zero();
   const long n = std::lround(xd / 4.605170185988091368);
@@ -512,11 +556,34 @@ N ln_value(const N& x) {
   // x = m 100^E with 1 <= m < 100; ln m = y0 + ln(m / e^y0), y0 a 15-digit estimate.
   N m = x;
   m.b[0] = 0xC1;
-  const double y0d = std::log(to_double(m));
-  N y0;
-  lnmren(&y0d, 8, y0.b, &y0.n);
-  const N q = dvd(m, exp_value(y0, false));
-  N lnm = add(y0, ln1p_small(sub(q, one())));
+  uint64_t top = 0;  // the first 16 decimal digits of m, as exact as a conversion of m
+  for (int i = 0; i < 8; ++i) top = top * 100 + (i < v.n ? v.d[i] : 0);
+  const double y0d = std::log(static_cast<double>(top) * 1e-14);
+  // y0 = j/256 at or just below ln m, so that e^y0 comes from the tables and u = m / e^y0 - 1
+  // lies in [0, 0.004); ln(1 + u) = u - u^2/2 + u^3/3 ... in fixed point, the positive and
+  // negative terms summed apart.
+  const double jd = y0d * 256 - 1e-6;
+  uint64_t j = jd > 0 ? static_cast<uint64_t>(jd) : 0;
+  if (j > 74 * 16 - 1) j = 74 * 16 - 1;
+  const N q = dvd(m, fx_to(fx_mul(kExpTable.coarse[j / 16], kExpTable.fine[j % 16])));
+  const N un = sub(q, one());
+  N lnm;
+  if (negative(un)) {  // e^y0 rounded above m: a residue of the last digits only
+    lnm = add(fx_to(fx_256ths(j)), ln1p_small(un));
+  } else {
+    const Fx fu = fx_of(un);
+    Fx pos = fu, negs{}, pw = fu;
+    for (uint32_t k = 2; k <= kMaxTerms; ++k) {
+      pw = fx_mul(pw, fu);
+      const Fx t = fx_div(pw, k);
+      if (fx_zero(t)) break;
+      if (k % 2 == 0)
+        negs = fx_add(negs, t);
+      else
+        pos = fx_add(pos, t);
+    }
+    lnm = fx_to(fx_add(fx_256ths(j), fx_sub(pos, negs)));
+  }
   if (v.e == 0) return lnm;
   N el;
   lnmmul(nullptr, v.e, kLn100Rounded, sizeof kLn100Rounded, el.b, &el.n);
@@ -525,19 +592,21 @@ N ln_value(const N& x) {
 
 // ---- Square root ----
 
-// The value of up to the first 18 digits of v, times 100^(8 - v.e).
-long double leading(const Digits& v) {
-  uint64_t hi = 0, lo = 0;
-  for (int i = 0; i < 9; ++i) hi = hi * 100 + (i < v.n ? v.d[i] : 0);
-  for (int i = 9; i < 18; ++i) lo = lo * 100 + (i < v.n ? v.d[i] : 0);
-  return static_cast<long double>(hi) + static_cast<long double>(lo) * 1e-18L;
+// A 128-bit integer (|v| below 2^100) as a double.
+double wide_to_double(__int128 v) {
+  const bool minus = v < 0;
+  const auto u = static_cast<unsigned __int128>(minus ? -v : v);
+  const double d = static_cast<double>(static_cast<uint64_t>(u >> 64)) * 18446744073709551616.0 +
+                   static_cast<double>(static_cast<uint64_t>(u));
+  return minus ? -d : d;
 }
 
 // Square root. With x = M 100^(2h), 1 <= M < 10^4, the root of M 10^38 is found as the integer
 // R from a floating-point estimate plus one Newton step: res = M 10^38 - R^2 is exact in 128-bit
-// arithmetic (computed modulo 2^128, where the small true value survives), res / 2R is developed
-// exactly to 32 decimal places, and the second-order term of the step is taken off. That gives
-// the root to about 50 digits, rounded once to 20 base-100 digits.
+// arithmetic (computed modulo 2^128, where the small true value survives), and res / 2R, less
+// the second-order term of the step, is developed to 24 decimal places, twelve at a time, each
+// step a floating-point quotient whose remainder is taken exactly in integers. That gives the
+// root to about 44 digits, rounded once to 20 base-100 digits.
 N sqrt_value(const Digits& v) {
   using u128 = unsigned __int128;
   using i128 = __int128;
@@ -554,57 +623,72 @@ N sqrt_value(const Digits& v) {
   if (v.neg) return neg_inf();
   const int h = v.e >= 0 ? v.e / 2 : -((1 - v.e) / 2);
   const int me = v.e - 2 * h;  // 0 or 1
-  u128 m = 0;                  // M 10^38 modulo 2^128
-  for (int p = me; p >= -19; --p) {
-    const int i = me - p;
-    m = m * 100 + (i < v.n ? v.d[i] : 0);
-  }
-  const long double r0d = std::sqrt(leading(v) * (me ? 1e-14L : 1e-16L));             // 1 <= r0 < 100
-  const u128 r = static_cast<u128>(static_cast<uint64_t>(r0d * 1e17L + 0.5L)) * 100;  // ~ r0 10^19
-  const i128 res = static_cast<i128>(m - r * r);  // small: R is within a few hundred units
+  // M 10^38 modulo 2^128 from its 20 or 21 digits in three independent groups (2 or 3, 9, 9).
+  const int nd = me + 20;
+  uint8_t dig[24] = {};
+  std::memcpy(dig, v.d, static_cast<size_t>(v.n));
+  uint64_t g0 = 0, g1 = 0, g2 = 0;
+  for (int i = 0; i < nd - 18; ++i) g0 = g0 * 100 + dig[i];
+  for (int i = nd - 18; i < nd - 9; ++i) g1 = g1 * 100 + dig[i];
+  for (int i = nd - 9; i < nd; ++i) g2 = g2 * 100 + dig[i];
+  constexpr uint64_t p18 = 1000000000000000000u;
+  const u128 m = (static_cast<u128>(g0) * p18 + g1) * p18 + g2;
+  uint64_t hi = 0, lo = 0;  // the first 18 digits of v
+  for (int i = 0; i < 9; ++i) hi = hi * 100 + dig[i];
+  for (int i = 9; i < 18; ++i) lo = lo * 100 + dig[i];
+  const double lead = static_cast<double>(hi) + static_cast<double>(lo) * 1e-18;
+  const double r0d = std::sqrt(lead * (me ? 1e-14 : 1e-16));                        // 1 <= r0 < 100
+  const u128 r = static_cast<u128>(static_cast<uint64_t>(r0d * 1e17 + 0.5)) * 100;  // ~ r0 10^19
+  // Small: R is within a few 10^5 units, so res is below 10^27 and the step below 10^6.
+  const i128 res = static_cast<i128>(m - r * r);
   const i128 two_r = static_cast<i128>(2 * r);
-  i128 q = res / two_r;
-  i128 rem = res - q * two_r;
-  if (rem < 0) rem += two_r, --q;  // 0 <= rem < 2R
-  // rem / 2R to 32 places, in two exact steps of 16 (rem 10^16 < 2^127).
-  const i128 p16 = 10000000000000000;
-  const i128 f1 = rem * p16 / two_r;
-  const i128 f2 = (rem * p16 - f1 * two_r) * p16 / two_r;
-  // Less the second-order term d^2 / 2R of the step, d = q + rem / 2R, in units of 10^-32.
-  const long double d =
-      static_cast<long double>(q) + static_cast<long double>(rem) / static_cast<long double>(two_r);
-  const auto corr = static_cast<i128>(d * d / static_cast<long double>(two_r) * 1e32L + 0.5L);
-  i128 frac = f1 * p16 + f2 - corr;
-  i128 ip = static_cast<i128>(r) + q;
-  while (frac < 0) frac += p16 * p16, --ip;
-  // Root of M = ip 10^-19 + frac 10^-51: the decimal digits of ip (an odd count, padded with a
-  // leading zero), 32 of frac and a zero, so that the pairs end with the units of 100^-26.
-  uint8_t dec[64];
-  int nd = 0;
-  auto put17 = [&dec, &nd](uint64_t w, int count) {  // count digits of w, most significant first
-    for (int i = count - 1; i >= 0; --i) {
-      dec[nd + i] = static_cast<uint8_t>(w % 10);
-      w /= 10;
+  const double inv = 1.0 / wide_to_double(two_r);
+  // Nearest integer (ties away from zero) of a double well inside the 64-bit range.
+  auto nearest = [](double x) { return static_cast<int64_t>(x < 0 ? x - 0.5 : x + 0.5); };
+  // res = q 2R + rem with 0 <= rem < 2R; the estimate is off by at most one.
+  int64_t q = nearest(wide_to_double(res) * inv);
+  i128 rem = res - static_cast<i128>(q) * two_r;
+  while (rem < 0) rem += two_r, --q;
+  while (rem >= two_r) rem -= two_r, ++q;
+  // rem / 2R in units of 10^-24: f1 10^12 + f2, f1 from a floating quotient, f2 from the exact
+  // remainder rem 10^12 - f1 2R (of either sign, small).
+  constexpr int64_t p12 = 1000000000000;
+  const double frac = wide_to_double(rem) * inv;
+  int64_t f1 = static_cast<int64_t>(frac * 1e12);
+  const i128 rem1 = rem * p12 - static_cast<i128>(f1) * two_r;
+  int64_t f2 = nearest(wide_to_double(rem1) * inv * 1e12);
+  // Less the second-order term d^2 / 2R of the step, d = q + rem / 2R.
+  const double d = static_cast<double>(q) + frac;
+  f2 -= nearest(d * d * inv * 1e24);
+  f1 += f2 >= 0 ? f2 / p12 : -((p12 - 1 - f2) / p12);
+  f2 -= (f2 >= 0 ? f2 / p12 : -((p12 - 1 - f2) / p12)) * p12;  // 0 <= f2 < 10^12
+  u128 ip = static_cast<u128>(static_cast<i128>(r) + q);
+  while (f1 < 0) f1 += p12, --ip;
+  while (f1 >= p12) f1 -= p12, ++ip;
+  // Root of M = ip 10^-19 + (f1 10^12 + f2) 10^-43 = G 100^-10 + c1 100^-16 + c2 100^-22, with
+  // G = 10 ip + the first digit of f1 and c1, c2 the next 23 digits and a zero in two groups of
+  // twelve; G (below 10^22) splits into gh 10^18 + gl.
+  constexpr int64_t p11 = 100000000000;
+  const u128 big = ip * 10 + static_cast<u128>(f1 / p11);
+  const uint64_t c1 = static_cast<uint64_t>(f1 % p11 * 10 + f2 / p11);
+  const uint64_t c2 = static_cast<uint64_t>(f2 % p11 * 10);
+  auto gh = static_cast<uint64_t>(wide_to_double(static_cast<i128>(big)) / 1e18);
+  auto gl = static_cast<i128>(big) - static_cast<i128>(gh) * p18;
+  while (gl < 0) gl += p18, --gh;
+  while (gl >= static_cast<i128>(p18)) gl -= p18, ++gh;
+  uint8_t pairs[23];
+  auto put_pairs = [&pairs](uint64_t w, int at, int count) {  // count pairs of w ending at at + count
+    for (int i = at + count - 1; i >= at; --i) {
+      pairs[i] = static_cast<uint8_t>(w % 100);
+      w /= 100;
     }
-    nd += count;
   };
-  const auto ipu = static_cast<u128>(ip);
-  const auto ip_hi = static_cast<uint64_t>(ipu / 100000000000000000u);  // below 10^6
-  const auto ip_lo = static_cast<uint64_t>(ipu % 100000000000000000u);
-  int hi_digits = 0;
-  for (uint64_t t = ip_hi; t; t /= 10) ++hi_digits;
-  if (hi_digits % 2 == 1) ++hi_digits;  // 17 + hi_digits must be odd
-  put17(ip_hi, hi_digits);
-  put17(ip_lo, 17);
-  const auto fu = static_cast<u128>(frac);
-  put17(static_cast<uint64_t>(fu / static_cast<u128>(p16)), 16);
-  put17(static_cast<uint64_t>(fu % static_cast<u128>(p16)), 16);
-  dec[nd++] = 0;
-  uint8_t pairs[32];
-  const int np = nd / 2;
-  for (int i = 0; i < np; ++i) pairs[i] = static_cast<uint8_t>(dec[2 * i] * 10 + dec[2 * i + 1]);
+  put_pairs(gh, 0, 2);
+  put_pairs(static_cast<uint64_t>(gl), 2, 9);
+  put_pairs(c1, 11, 6);
+  put_pairs(c2, 17, 6);
   N root;
-  pack_digits(false, static_cast<int64_t>(np) - 1 - 26 + h, pairs, np, root.b, &root.n);
+  pack_digits(false, h, pairs, 23, root.b, &root.n);
   return root;
 }
 

@@ -70,6 +70,40 @@ void cut(const Digits& v, int64_t q, Cut mode, lnm_number* dst, int32_t* dstlen)
   pack_digits(v.neg, static_cast<int64_t>(v.e) + 1, w, m + 1, dst, dstlen);
 }
 
+// Copies n bytes (0 <= n <= 24) between buffers that do not overlap, in a few overlapping
+// word moves that touch no byte outside either range.
+inline void copy_small(uint8_t* dst, const uint8_t* src, int n) {
+  auto move = [&](int at, size_t w) { std::memcpy(dst + at, src + at, w); };
+  if (n >= 16) {
+    uint64_t a, b, c;
+    std::memcpy(&a, src, 8);
+    std::memcpy(&b, src + 8, 8);
+    std::memcpy(&c, src + n - 8, 8);
+    std::memcpy(dst, &a, 8);
+    std::memcpy(dst + 8, &b, 8);
+    std::memcpy(dst + n - 8, &c, 8);
+  } else if (n >= 8) {
+    move(0, 8);
+    move(n - 8, 8);
+  } else if (n >= 4) {
+    move(0, 4);
+    move(n - 4, 4);
+  } else {
+    for (int i = 0; i < n; ++i) dst[i] = src[i];
+  }
+}
+
+// Writes n bytes of a local result buffer in the form the length pointer selects.
+inline void store_local(const uint8_t* out, int n, lnm_number* dst, int32_t* dstlen) {
+  if (dstlen != nullptr) {
+    copy_small(dst, out, n);
+    *dstlen = n;
+  } else {
+    copy_small(dst + 1, out, n);
+    dst[0] = static_cast<uint8_t>(n);
+  }
+}
+
 // The same cut on the stored bytes of a canonical finite value, without unpacking: the kept
 // digit bytes are copied, the last one trimmed to its tens, a carry added in place (digit bytes
 // run 1..100 for a positive value and 101..2 for a negative one) and trailing zero digits
@@ -89,9 +123,11 @@ bool cut_bytes(Bytes b, int64_t q, Cut mode, lnm_number* dst, int32_t* dstlen) {
   // Digit byte of digit value d: d + 1 (positive) or 101 - d (negative).
   const int zero = neg ? 101 : 1;
   const int sgn = neg ? -1 : 1;
-  bool ok = n >= 1;
-  for (int i = 1; i <= n; ++i) ok &= static_cast<unsigned>((p[i] - zero) * sgn) <= 99u;
-  if (!ok || p[1] == zero || p[n] == zero) return false;
+  // Digit bytes run 1..100 (positive) or 2..101 (negative): one subtraction and compare each.
+  const uint8_t low = neg ? 2 : 1;
+  unsigned bad = n < 1;
+  for (int i = 1; i <= n; ++i) bad |= static_cast<uint8_t>(p[i] - low) > 99u;
+  if (bad || p[1] == zero || p[n] == zero) return false;
   const int e = neg ? 62 - p[0] : p[0] - 193;
   auto digit = [&](int i) { return (p[1 + i] - zero) * sgn; };
   const int64_t x = floor_half(q);
@@ -126,7 +162,7 @@ bool cut_bytes(Bytes b, int64_t q, Cut mode, lnm_number* dst, int32_t* dstlen) {
   const bool up = mode == Cut::half_up ? first_removed >= 5 : mode == Cut::up_if_inexact;
   uint8_t out[LNM_MAXLEN + 1];
   const int m = static_cast<int>(j) + 1;
-  std::memcpy(out + 1, p + 1, static_cast<size_t>(m));
+  copy_small(out + 1, p + 1, m);
   int last = tens ? dj / 10 * 10 : dj;
   int i = m;
   if (up) {
@@ -144,7 +180,7 @@ bool cut_bytes(Bytes b, int64_t q, Cut mode, lnm_number* dst, int32_t* dstlen) {
       out[1] = static_cast<uint8_t>(zero + sgn);
       int len = 2;
       if (neg) out[len++] = kTerminator;
-      store(out, len, dst, dstlen);
+      store_local(out, len, dst, dstlen);
       return true;
     }
   }
@@ -156,7 +192,7 @@ bool cut_bytes(Bytes b, int64_t q, Cut mode, lnm_number* dst, int32_t* dstlen) {
   out[0] = p[0];
   ++len;
   if (neg && len - 1 < LNM_DIGITS) out[len++] = kTerminator;
-  store(out, len, dst, dstlen);
+  store_local(out, len, dst, dstlen);
   return true;
 }
 
