@@ -584,6 +584,25 @@ uint32_t k_rj2s(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   return static_cast<uint32_t>(o - out) + ref_rj2s(s, o, in + i, len - i);
 }
 
+// The rows of plane 1 in kCnsToBig5P1 by lead byte: where a row starts and its last trail
+// byte (0: no row), the ranges cns1_to_big5 checks, for trails already known to be A1-FE.
+struct CnsRows {
+  uint16_t base[256];
+  uint8_t last[256];
+};
+
+constexpr CnsRows make_cns_rows() noexcept {
+  CnsRows r{};
+  for (uint32_t b = 0xA1; b <= 0xFD; ++b) {
+    if (b >= 0xA6 && b <= 0xC3) continue;
+    r.base[b] = static_cast<uint16_t>((b <= 0xA5 ? b - 0xA1 : 5 + (b - 0xC4)) * 94);
+    r.last[b] = b == 0xA5 ? 0xF0 : b == 0xA3 ? 0xCE : b == 0xFD ? 0xCB : 0xFE;
+  }
+  return r;
+}
+
+constexpr CnsRows kCnsRows = make_cns_rows();
+
 uint32_t k_rc2b(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   uint8_t* o = out;
   uint32_t i = 0;
@@ -603,8 +622,10 @@ uint32_t k_rc2b(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(o), b.v);
     for (uint32_t m = b.leads & 0x7FFFu; m != 0; m &= m - 1) {
       const uint32_t k = static_cast<uint32_t>(__builtin_ctz(m));
-      const uint32_t v = cns1_to_big5(in[i + k], in[i + k + 1]);
-      const uint32_t w = v != 0 ? v : 0xA148u;
+      const uint32_t lead = in[i + k], c = in[i + k + 1];
+      const bool ok = c <= kCnsRows.last[lead];
+      const uint32_t v = t::kCnsToBig5P1[ok ? kCnsRows.base[lead] + (c - 0xA1) : 0];
+      const uint32_t w = ok && v != 0 ? v : 0xA148u;
       o[k] = static_cast<uint8_t>(w >> 8);
       o[k + 1] = static_cast<uint8_t>(w);
     }
