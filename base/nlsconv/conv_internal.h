@@ -29,6 +29,17 @@ using Kernel = uint32_t (*)(Step& s, uint8_t* out, const uint8_t* in, uint32_t l
 
 extern const Kernel kKernels[LIG_CONVERTERS];
 
+// The plain character-by-character kernels of JA16EUC to JA16SJIS and ZHT32EUC to ZHT16BIG5:
+// the fast kernels in kKernels hand them whatever their block paths do not take, and must
+// give exactly their bytes.
+uint32_t ref_rj2s(Step& s, uint8_t* out, const uint8_t* in, uint32_t len);
+uint32_t ref_rc2b(Step& s, uint8_t* out, const uint8_t* in, uint32_t len);
+
+// ligcnv with the given kernels in place of kKernels (ligcnv passes kKernels).
+int32_t convert_with(const Kernel* kernels, void* dst, const li_csdef* dst_cs, int32_t dst_size,
+                     const void* source, const li_csdef* src_cs, int32_t source_len,
+                     li_status* status) noexcept;
+
 // The definition of a set id (the first one with that id), or null.
 const li_csdef* charset_by_id(uint32_t id) noexcept;
 

@@ -116,8 +116,8 @@ int32_t copy_same(uint8_t* d, uint32_t room, const uint8_t* s, uint32_t n, const
 constexpr uint32_t kChunk = 512;
 constexpr uint32_t kWork = 4 * kChunk + 64;
 
-int32_t convert_route(uint8_t* d, uint32_t room, const uint8_t* s, uint32_t n, const Route& r,
-                      li_status* st) noexcept {
+int32_t convert_route(const Kernel* kernels, uint8_t* d, uint32_t room, const uint8_t* s, uint32_t n,
+                      const Route& r, li_status* st) noexcept {
   Step steps[LIG_MAX_STEPS];
   for (int k = 0; k < r.count; ++k) steps[k] = Step{r.sets[k], r.sets[k + 1], 0, 0};
   const li_csdef* src = r.sets[0];
@@ -183,12 +183,12 @@ int32_t convert_route(uint8_t* d, uint32_t room, const uint8_t* s, uint32_t n, c
       // The last step writes straight into the destination when even its widest output
       // fits there and no shift modes need rebuilding.
       if (k + 1 == r.count && direct && room - w.pos >= 2 * len + 2) {
-        w.pos += kKernels[r.converter[k]](steps[k], d + w.pos, in, len);
+        w.pos += kernels[r.converter[k]](steps[k], d + w.pos, in, len);
         len = 0;
         break;
       }
       uint8_t* out = work[k & 1];
-      len = kKernels[r.converter[k]](steps[k], out, in, len);
+      len = kernels[r.converter[k]](steps[k], out, in, len);
       in = out;
     }
     const uint32_t used = write_text(w, in, len, &buf_mode);
@@ -210,32 +210,10 @@ int32_t convert_route(uint8_t* d, uint32_t room, const uint8_t* s, uint32_t n, c
 }
 
 }  // namespace
-}  // namespace zunt::conv
 
-using namespace zunt::conv;
-
-extern "C" {
-
-ZUNT_API void lihmcnv(void* dst, const li_csdef* dst_cs, const void* source, const li_csdef* src_cs,
-                      uint32_t length) {
-  if (dst == nullptr || source == nullptr || length == 0) return;
-  if (dst_cs == nullptr || src_cs == nullptr || dst_cs == src_cs || !has_tables(dst_cs) ||
-      !has_tables(src_cs)) {
-    std::memmove(dst, source, length);
-    return;
-  }
-  const uint8_t* s = static_cast<const uint8_t*>(source);
-  uint8_t* d = static_cast<uint8_t*>(dst);
-  if (d != s && d < s + length && s < d + length) {
-    // Overlap: convert in place after moving the text.
-    std::memmove(d, s, length);
-    s = d;
-  }
-  table_convert(d, dst_cs, s, src_cs, length);
-}
-
-ZUNT_API int32_t ligcnv(void* dst, const li_csdef* dst_cs, int32_t dst_size, const void* source,
-                        const li_csdef* src_cs, int32_t source_len, li_status* status) {
+int32_t convert_with(const Kernel* kernels, void* dst, const li_csdef* dst_cs, int32_t dst_size,
+                     const void* source, const li_csdef* src_cs, int32_t source_len,
+                     li_status* status) noexcept {
   li_status scratch;
   li_status* st = status;
   if (st == nullptr) {
@@ -298,7 +276,36 @@ ZUNT_API int32_t ligcnv(void* dst, const li_csdef* dst_cs, int32_t dst_size, con
     st->count = n;
     return static_cast<int32_t>(n);
   }
-  return convert_route(d, room, s, slen, r, st);
+  return convert_route(kernels, d, room, s, slen, r, st);
+}
+
+}  // namespace zunt::conv
+
+using namespace zunt::conv;
+
+extern "C" {
+
+ZUNT_API void lihmcnv(void* dst, const li_csdef* dst_cs, const void* source, const li_csdef* src_cs,
+                      uint32_t length) {
+  if (dst == nullptr || source == nullptr || length == 0) return;
+  if (dst_cs == nullptr || src_cs == nullptr || dst_cs == src_cs || !has_tables(dst_cs) ||
+      !has_tables(src_cs)) {
+    std::memmove(dst, source, length);
+    return;
+  }
+  const uint8_t* s = static_cast<const uint8_t*>(source);
+  uint8_t* d = static_cast<uint8_t*>(dst);
+  if (d != s && d < s + length && s < d + length) {
+    // Overlap: convert in place after moving the text.
+    std::memmove(d, s, length);
+    s = d;
+  }
+  table_convert(d, dst_cs, s, src_cs, length);
+}
+
+ZUNT_API int32_t ligcnv(void* dst, const li_csdef* dst_cs, int32_t dst_size, const void* source,
+                        const li_csdef* src_cs, int32_t source_len, li_status* status) {
+  return convert_with(kKernels, dst, dst_cs, dst_size, source, src_cs, source_len, status);
 }
 
 ZUNT_API int32_t ligratio(const li_csdef* dst_cs, const li_csdef* src_cs, li_status* status) {

@@ -5,6 +5,10 @@
 // is never copied as a single byte.
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "nlsconv/conv_internal.h"
 #include "nlsconv/conv_tables.h"
 
@@ -130,7 +134,9 @@ inline uint32_t euc_pair(uint32_t b, uint32_t c) noexcept {
   return kana ? c : dbl ? sj : 0x8148u;
 }
 
-uint32_t k_rj2s(Step&, uint8_t* out, const uint8_t* in, uint32_t len) {
+}  // namespace
+
+uint32_t ref_rj2s(Step&, uint8_t* out, const uint8_t* in, uint32_t len) {
   uint8_t* o = out;
   uint32_t i = 0;
   // Without branches on the kind of character (running text mixes them at random): both
@@ -175,6 +181,8 @@ uint32_t k_rj2s(Step&, uint8_t* out, const uint8_t* in, uint32_t len) {
   }
   return static_cast<uint32_t>(o - out);
 }
+
+namespace {
 
 uint32_t k_rs2j(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   uint8_t* o = out;
@@ -381,7 +389,9 @@ inline uint32_t cns1_to_big5(uint32_t b, uint32_t c) noexcept {
   return ok ? v : 0;
 }
 
-uint32_t k_rc2b(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+}  // namespace
+
+uint32_t ref_rc2b(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   uint8_t* o = out;
   uint32_t i = 0;
   const uint16_t* attrs = s.in_cs->cs_lead_attrs;
@@ -437,6 +447,8 @@ uint32_t k_rc2b(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   return static_cast<uint32_t>(o - out);
 }
 
+namespace {
+
 uint32_t k_rb2c(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   uint8_t* o = out;
   walk_lead(s.in_cs, in, len, [&](const uint8_t* p, uint32_t n) {
@@ -468,6 +480,162 @@ uint32_t k_rb2c(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   return static_cast<uint32_t>(o - out);
 }
 
+// Fast paths of the two EUC kernels. Running text is converted 16 bytes at a time while a
+// block holds only ASCII and two-byte characters whose bytes both lie in A1-FE: there
+// every character keeps its length, so the block's output has the block's length and each
+// byte of it depends only on itself and its neighbour. Any other block, and the last bytes
+// of the text, go through the reference kernels (ref_rj2s, ref_rc2b) a whole number of
+// characters at a time, so the output is theirs byte for byte.
+
+// The lead bytes among the high bytes h of a block (bit k: byte k) that starts on a
+// character: in each run of high bytes the characters are pairs from the run's first byte.
+inline uint32_t pair_leads(uint32_t h) noexcept {
+  const uint32_t starts = h & ~(h << 1);
+  const uint32_t even_runs = h & ~(h + (starts & 0x5555u));  // runs starting at even bytes
+  return (even_runs & 0x5555u) | (h & ~even_runs & 0xAAAAu);
+}
+
+// Bytes of the piece from in[0] that ends on the first character boundary at or after
+// `want` bytes (at most len), characters measured by size(byte).
+template <class Size>
+inline uint32_t whole_chars(const uint8_t* in, uint32_t len, uint32_t want, Size size) noexcept {
+  uint32_t k = 0;
+  while (k < want && k < len) k += size(in[k]);
+  return k < len ? k : len;
+}
+
+#if defined(__SSE2__)
+// The block at in as pairs: its high-byte mask, its lead mask, and whether every high byte
+// lies in A1-FE and every lead before the last byte has a high trail. The bytes after a
+// lead in the last byte belong to the next block.
+struct PairBlock {
+  __m128i v;
+  uint32_t high;
+  uint32_t leads;
+  bool ok;
+};
+
+inline PairBlock pair_block(const uint8_t* in) noexcept {
+  PairBlock b;
+  b.v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  b.high = static_cast<uint32_t>(_mm_movemask_epi8(b.v));
+  b.leads = 0;
+  b.ok = true;
+  if (b.high == 0) return b;
+  const __m128i ge = _mm_cmpeq_epi8(_mm_max_epu8(b.v, _mm_set1_epi8(static_cast<char>(0xA1))), b.v);
+  const __m128i ff = _mm_cmpeq_epi8(b.v, _mm_set1_epi8(static_cast<char>(0xFF)));
+  const uint32_t in_range = static_cast<uint32_t>(_mm_movemask_epi8(_mm_andnot_si128(ff, ge)));
+  b.leads = pair_leads(b.high);
+  b.ok = in_range == b.high && ((b.leads << 1) & ~b.high & 0xFFFFu) == 0;
+  return b;
+}
+
+// 0xFF in byte k where bit k of m is set.
+inline __m128i mask_bytes(uint32_t m) noexcept {
+  const uint64_t lo = (m & 0xFFu) * 0x0101010101010101ull, hi = ((m >> 8) & 0xFFu) * 0x0101010101010101ull;
+  const __m128i bits = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
+  const __m128i x =
+      _mm_and_si128(_mm_set_epi64x(static_cast<long long>(hi), static_cast<long long>(lo)), bits);
+  return _mm_cmpeq_epi8(x, bits);
+}
+
+// JIS X 0208 in EUC bytes to Shift-JIS, all sixteen bytes at once: a lead byte b gives
+// ((b - A1) >> 1) + 81 (+ 40 from the row of E0), a trail c after an odd lead c - 61
+// (+ 1 from E0), after an even lead c - 2.
+inline __m128i euc_block_to_sjis(const PairBlock& b) noexcept {
+  const __m128i v = b.v;
+  const __m128i h = _mm_and_si128(_mm_srli_epi16(_mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(0xA1))), 1),
+                                  _mm_set1_epi8(0x7F));
+  const __m128i first =
+      _mm_add_epi8(_mm_add_epi8(h, _mm_set1_epi8(static_cast<char>(0x81))),
+                   _mm_and_si128(_mm_cmpgt_epi8(h, _mm_set1_epi8(30)), _mm_set1_epi8(0x40)));
+  const __m128i prev = _mm_slli_si128(v, 1);
+  const __m128i odd = _mm_cmpeq_epi8(_mm_and_si128(prev, _mm_set1_epi8(1)), _mm_set1_epi8(1));
+  const __m128i ge_e0 = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xE0))), v);
+  const __m128i s_odd = _mm_sub_epi8(_mm_sub_epi8(v, _mm_set1_epi8(0x61)), ge_e0);
+  const __m128i s_even = _mm_sub_epi8(v, _mm_set1_epi8(2));
+  const __m128i second = _mm_or_si128(_mm_and_si128(odd, s_odd), _mm_andnot_si128(odd, s_even));
+  const __m128i lead = mask_bytes(b.leads);
+  const __m128i conv = _mm_or_si128(_mm_and_si128(lead, first), _mm_andnot_si128(lead, second));
+  const __m128i high = _mm_cmplt_epi8(v, _mm_setzero_si128());
+  return _mm_or_si128(_mm_and_si128(high, conv), _mm_andnot_si128(high, v));
+}
+#endif
+
+uint32_t k_rj2s(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+  uint8_t* o = out;
+  uint32_t i = 0;
+#if defined(__SSE2__)
+  while (len - i >= 16) {
+    const PairBlock b = pair_block(in + i);
+    if (!b.ok) {
+      const uint32_t k = whole_chars(in + i, len - i, 16, [](uint8_t c) { return euc_lead(c) ? 2u : 1u; });
+      o += ref_rj2s(s, o, in + i, k);
+      i += k;
+      continue;
+    }
+    // All sixteen bytes are stored; a lead in the last byte is redone with its trail.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), b.high == 0 ? b.v : euc_block_to_sjis(b));
+    const uint32_t k = (b.leads >> 15) != 0 ? 15u : 16u;
+    o += k;
+    i += k;
+  }
+#endif
+  return static_cast<uint32_t>(o - out) + ref_rj2s(s, o, in + i, len - i);
+}
+
+// The rows of plane 1 in kCnsToBig5P1 by lead byte: where a row starts and its last trail
+// byte (0: no row), the ranges cns1_to_big5 checks, for trails already known to be A1-FE.
+struct CnsRows {
+  uint16_t base[256];
+  uint8_t last[256];
+};
+
+constexpr CnsRows make_cns_rows() noexcept {
+  CnsRows r{};
+  for (uint32_t b = 0xA1; b <= 0xFD; ++b) {
+    if (b >= 0xA6 && b <= 0xC3) continue;
+    r.base[b] = static_cast<uint16_t>((b <= 0xA5 ? b - 0xA1 : 5 + (b - 0xC4)) * 94);
+    r.last[b] = b == 0xA5 ? 0xF0 : b == 0xA3 ? 0xCE : b == 0xFD ? 0xCB : 0xFE;
+  }
+  return r;
+}
+
+constexpr CnsRows kCnsRows = make_cns_rows();
+
+uint32_t k_rc2b(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
+  uint8_t* o = out;
+  uint32_t i = 0;
+#if defined(__SSE2__)
+  const uint16_t* attrs = s.in_cs->cs_lead_attrs;
+  while (len - i >= 16) {
+    const PairBlock b = pair_block(in + i);
+    if (!b.ok) {
+      const uint32_t k =
+          whole_chars(in + i, len - i, 16, [attrs](uint8_t c) { return (attrs[c] & LI_MBA_TRAIL) + 1u; });
+      o += ref_rc2b(s, o, in + i, k);
+      i += k;
+      continue;
+    }
+    // ASCII bytes stand as they are; each pair is looked up. A lead in the last byte is
+    // redone with its trail.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), b.v);
+    for (uint32_t m = b.leads & 0x7FFFu; m != 0; m &= m - 1) {
+      const uint32_t k = static_cast<uint32_t>(__builtin_ctz(m));
+      const uint32_t lead = in[i + k], c = in[i + k + 1];
+      const bool ok = c <= kCnsRows.last[lead];
+      const uint32_t v = t::kCnsToBig5P1[ok ? kCnsRows.base[lead] + (c - 0xA1) : 0];
+      const uint32_t w = ok && v != 0 ? v : 0xA148u;
+      o[k] = static_cast<uint8_t>(w >> 8);
+      o[k + 1] = static_cast<uint8_t>(w);
+    }
+    const uint32_t k = (b.leads >> 15) != 0 ? 15u : 16u;
+    o += k;
+    i += k;
+  }
+#endif
+  return static_cast<uint32_t>(o - out) + ref_rc2b(s, o, in + i, len - i);
+}
 }  // namespace
 
 const Kernel kKernels[LIG_CONVERTERS] = {
