@@ -144,7 +144,8 @@ uint32_t ref_rj2s(Step&, uint8_t* out, const uint8_t* in, uint32_t len) {
   // spare byte is overwritten by the next character, so the last ones take the loop below.
   while (i + 2 < len) {
     // Four two-byte characters in a row are converted without a chain from one to the next.
-    if (i + 9 < len && euc_lead(in[i]) & euc_lead(in[i + 2]) & euc_lead(in[i + 4]) & euc_lead(in[i + 6])) {
+    if (i + 9 < len && (unsigned{euc_lead(in[i])} & unsigned{euc_lead(in[i + 2])} &
+                        unsigned{euc_lead(in[i + 4])} & unsigned{euc_lead(in[i + 6])}) != 0) {
       for (uint32_t k = 0; k < 8; k += 2) {
         const uint32_t v = euc_pair(in[i + k], in[i + k + 1]);
         const bool two = v > 0xFF;
@@ -399,7 +400,8 @@ uint32_t ref_rc2b(Step& s, uint8_t* out, const uint8_t* in, uint32_t len) {
   // characters and the last ones go through the loop below.
   auto two = [attrs](uint8_t b) { return (attrs[b] & LI_MBA_TRAIL) == 1; };
   while (i + 2 < len) {
-    if (i + 9 < len && two(in[i]) & two(in[i + 2]) & two(in[i + 4]) & two(in[i + 6])) {
+    if (i + 9 < len && (unsigned{two(in[i])} & unsigned{two(in[i + 2])} & unsigned{two(in[i + 4])} &
+                        unsigned{two(in[i + 6])}) != 0) {
       // Four two-byte characters: no chain from one to the next.
       for (uint32_t k = 0; k < 8; k += 2) {
         const uint32_t v0 = cns1_to_big5(in[i + k], in[i + k + 1]);
