@@ -26,10 +26,7 @@ namespace {
 
 constexpr size_t kMb = 1 << 20;
 
-li_handle handle_for(const char* name) {
-  int32_t not_found = 1;
-  return zunt_support::handle_for(name, &not_found);
-}
+using zunt_support::handle_for;
 
 std::string eucjp_text() {
   return zunt_support::eucjp_sample(kMb, 4242);

@@ -66,8 +66,10 @@ inline bool iconv_convert(const std::string& in, const char* from, const char* t
 
 // A handle for the character set of that name, built as the conversions build their work
 // handles: cleared, the language and territory setters with their defaults, then the set.
-// `not_found` receives the lookup's answer (0 when the name exists).
-inline li_handle handle_for(const char* name, int32_t* not_found) {
+// `not_found`, when given, receives the lookup's answer (0 when the name exists).
+inline li_handle handle_for(const char* name, int32_t* not_found = nullptr) {
+  int32_t ignored = 1;
+  if (not_found == nullptr) not_found = &ignored;
   li_handle h;
   std::memset(&h, 0, sizeof h);
   liplset(1, &h);
