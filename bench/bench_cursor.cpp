@@ -98,12 +98,11 @@ void walk_mbrtowc(benchmark::State& state, const Corpus& k) {
     state.SkipWithError("iconv could not convert the text to UTF-8");
     return;
   }
-  locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  if (loc == static_cast<locale_t>(0)) {
+  const zunt_support::ScopedCtypeLocale utf8("C.UTF-8");
+  if (!utf8.ok()) {
     state.SkipWithError("no C.UTF-8 locale");
     return;
   }
-  const locale_t old = uselocale(loc);
   int64_t chars = 0;
   for (auto _ : state) {
     mbstate_t st;
@@ -126,8 +125,6 @@ void walk_mbrtowc(benchmark::State& state, const Corpus& k) {
     chars += n;
   }
   state.SetItemsProcessed(chars);
-  uselocale(old);
-  freelocale(loc);
 }
 
 template <bool kClassify, Path kPath>
