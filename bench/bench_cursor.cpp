@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "nlsstr/cursor_inl.h"
+#include "sample_text.h"
 #include "text_support.h"
 #include "zunt/cursor.h"
 #include "zunt/nls.h"
@@ -26,49 +27,13 @@ namespace {
 
 constexpr size_t kSize = 1 << 20;
 
-li_handle handle_for(const char* name) {
-  int32_t not_found = 1;
-  return zunt_support::handle_for(name, &not_found);
-}
+using zunt_support::handle_for;
 
-// Japanese running text in EUC: kanji and hiragana with ASCII digits, spaces and
-// punctuation, about one single-byte character in six.
 std::string eucjp_text() {
-  std::string s;
-  unsigned x = 12345;
-  while (s.size() < kSize - 4) {
-    x = x * 1103515245u + 12345u;
-    const unsigned r = (x >> 16) % 12;
-    if (r < 2) {
-      s += static_cast<char>(r == 0 ? ' ' : '0' + (x >> 8) % 10);
-    } else if (r < 6) {
-      s += '\xA4';  // hiragana
-      s += static_cast<char>(0xA1 + (x >> 4) % 83);
-    } else {
-      s += static_cast<char>(0xB0 + (x >> 4) % 31);  // the full kanji rows of level 1
-      s += static_cast<char>(0xA1 + (x >> 9) % 94);
-    }
-  }
-  return s;
+  return zunt_support::eucjp_sample(kSize, 12345);
 }
-
-// Western European text in ISO 8859-1: mostly ASCII letters, an accented letter in about
-// one character of eight.
 std::string latin_text() {
-  static const char kAccented[] = "\xE0\xE1\xE2\xE4\xE7\xE8\xE9\xEA\xEB\xEE\xEF\xF4\xF6\xF9\xFC\xDF\xC9\xC4";
-  std::string s;
-  unsigned x = 777;
-  while (s.size() < kSize) {
-    x = x * 1103515245u + 12345u;
-    const unsigned r = (x >> 16) % 16;
-    if (r < 2)
-      s += kAccented[(x >> 4) % (sizeof kAccented - 1)];
-    else if (r < 4)
-      s += ' ';
-    else
-      s += static_cast<char>('a' + (x >> 8) % 26);
-  }
-  return s;
+  return zunt_support::latin_sample(kSize, 777);
 }
 
 std::string to_utf8(const std::string& in, const char* from) {
@@ -133,12 +98,11 @@ void walk_mbrtowc(benchmark::State& state, const Corpus& k) {
     state.SkipWithError("iconv could not convert the text to UTF-8");
     return;
   }
-  locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  if (loc == static_cast<locale_t>(0)) {
+  const zunt_support::ScopedCtypeLocale utf8("C.UTF-8");
+  if (!utf8.ok()) {
     state.SkipWithError("no C.UTF-8 locale");
     return;
   }
-  const locale_t old = uselocale(loc);
   int64_t chars = 0;
   for (auto _ : state) {
     mbstate_t st;
@@ -161,8 +125,6 @@ void walk_mbrtowc(benchmark::State& state, const Corpus& k) {
     chars += n;
   }
   state.SetItemsProcessed(chars);
-  uselocale(old);
-  freelocale(loc);
 }
 
 template <bool kClassify, Path kPath>

@@ -26,10 +26,7 @@ namespace {
 
 constexpr size_t kMb = 1 << 20;
 
-li_handle handle_for(const char* name) {
-  int32_t not_found = 1;
-  return zunt_support::handle_for(name, &not_found);
-}
+using zunt_support::handle_for;
 
 std::string eucjp_text() {
   return zunt_support::eucjp_sample(kMb, 4242);
@@ -125,12 +122,11 @@ void run_mbrlen(benchmark::State& state, Corpus& k) {
     state.SkipWithError("iconv could not convert the text to UTF-8");
     return;
   }
-  locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  if (loc == static_cast<locale_t>(0)) {
+  const zunt_support::ScopedCtypeLocale utf8("C.UTF-8");
+  if (!utf8.ok()) {
     state.SkipWithError("no C.UTF-8 locale");
     return;
   }
-  const locale_t old = uselocale(loc);
   for (auto _ : state) {
     mbstate_t st;
     std::memset(&st, 0, sizeof st);
@@ -148,8 +144,6 @@ void run_mbrlen(benchmark::State& state, Corpus& k) {
     benchmark::DoNotOptimize(n);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(k.text.size()));
-  uselocale(old);
-  freelocale(loc);
 }
 
 #if ZUNT_HAVE_ICU

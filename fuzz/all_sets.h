@@ -1,5 +1,5 @@
 // A work handle for every built-in character set, in set-number order, for the fuzz targets
-// that pick a set by an input byte.
+// that pick a set by an input byte; with `multibyte_only`, the single-byte sets left out.
 #pragma once
 
 #include <cstring>
@@ -7,9 +7,10 @@
 
 #include "zunt/nls.h"
 
-inline std::vector<li_handle> all_set_handles() {
+inline std::vector<li_handle> all_set_handles(bool multibyte_only = false) {
   std::vector<li_handle> handles;
   for (uint16_t n = 0; lictbn[n] != nullptr; ++n) {
+    if (multibyte_only && (lictbn[n]->cs_flags & LI_CSF_SINGLE) != 0) continue;
     li_handle h;
     std::memset(&h, 0, sizeof h);
     liplset(1, &h);

@@ -4,31 +4,18 @@
 // NUL-terminated, the room of the output), the rest is the text. The text lies in a heap
 // block of exactly its size, so every read outside it is caught by the address sanitizer;
 // the walk must divide the text exactly and the copy must stay within its room.
+#include "zunt/cursor.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "all_sets.h"
 #include "nlsstr/cursor_inl.h"
-#include "zunt/cursor.h"
 #include "zunt/nls.h"
 
 namespace {
-
-struct Sets {
-  std::vector<li_handle> handles;
-  Sets() {
-    for (uint16_t n = 0; lictbn[n] != nullptr; ++n) {
-      if (lictbn[n]->cs_flags & LI_CSF_SINGLE) continue;
-      li_handle h;
-      std::memset(&h, 0, sizeof h);
-      liplset(1, &h);
-      liptset(0, &h);
-      lipcset(n, &h);
-      handles.push_back(h);
-    }
-  }
-};
 
 void require(bool ok) {
   if (!ok) std::abort();
@@ -45,8 +32,7 @@ uint32_t read_all(const lim_cursor& c) {
   return x;
 }
 
-void walk(const li_handle& h, uint8_t* text, uint32_t size, bool nul_terminated,
-          uint32_t room) {
+void walk(const li_handle& h, uint8_t* text, uint32_t size, bool nul_terminated, uint32_t room) {
   const uint32_t len = nul_terminated ? LIM_NULTERM : size;
   lim_cursor c;
   uint32_t total = static_cast<uint32_t>(limcpen(text, len, &c, &h));
@@ -82,9 +68,9 @@ void walk(const li_handle& h, uint8_t* text, uint32_t size, bool nul_terminated,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const Sets sets;
+  static const std::vector<li_handle> sets = all_set_handles(true);
   if (size < 2 || size > 4096) return 0;
-  const li_handle& h = sets.handles[data[0] % sets.handles.size()];
+  const li_handle& h = sets[data[0] % sets.size()];
   const bool nul_terminated = data[1] & 1;
   const uint32_t room = data[1] >> 1;
   const uint32_t n = static_cast<uint32_t>(size - 2);

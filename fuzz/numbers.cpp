@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "canonical_number.h"
 #include "numbers/number_internal.h"
 
 namespace {
@@ -67,27 +68,6 @@ Operand operand(Input& in) {
   return o;
 }
 
-bool canonical(const uint8_t* b, int32_t n) {
-  if (n < 1 || n > 21) return false;
-  if (n == 1) return b[0] == 0x80 || b[0] == 0x00;
-  if (b[0] == 0xFF && b[1] == 101) return n == 2;
-  bool neg = (b[0] & 0x80) == 0;
-  int32_t m = n - 1;
-  if (neg) {
-    if (b[n - 1] == 102)
-      --m;
-    else if (m != 20)
-      return false;
-    if (m >= 20 && b[n - 1] == 102) return false;
-  }
-  if (m == 0) return false;
-  for (int32_t i = 1; i <= m; ++i) {
-    int d = neg ? 101 - b[i] : b[i] - 1;
-    if (d < 0 || d > 99 || ((i == 1 || i == m) && d == 0)) return false;
-  }
-  return true;
-}
-
 void require(bool ok) {
   if (!ok) std::abort();
 }
@@ -105,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto result_ok = [&] {
     const uint8_t* v = prefixed ? out.get() + 1 : out.get();
     int32_t len = prefixed ? out[0] : n;
-    return canonical(v, len);
+    return canonical_number(v, len);
   };
   // The arithmetic gives the bytes of its digit-by-digit definitions, whichever path it takes.
   std::unique_ptr<uint8_t[]> ref(new uint8_t[22]);

@@ -9,32 +9,13 @@
 #include <cstring>
 #include <memory>
 
+#include "canonical_number.h"
 #include "zunt/nls.h"
 
 namespace {
 
 void require(bool ok) {
   if (!ok) std::abort();
-}
-
-bool canonical(const uint8_t* b, int32_t n) {
-  if (n < 1 || n > 21) return false;
-  if (n == 1) return b[0] == 0x80 || b[0] == 0x00;
-  if (b[0] == 0xFF && b[1] == 101) return n == 2;
-  const bool neg = (b[0] & 0x80) == 0;
-  int32_t m = n - 1;
-  if (neg) {
-    if (b[n - 1] == 102)
-      --m;
-    else if (m != 20)
-      return false;
-  }
-  if (m == 0 || m > 20) return false;
-  for (int32_t i = 1; i <= m; ++i) {
-    const int d = neg ? 101 - b[i] : b[i] - 1;
-    if (d < 0 || d > 99 || ((i == 1 || i == m) && d == 0)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -58,14 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t n = 0, used = -1;
   if (len > 0) {
     lnmcpn(text.get(), len, out.get(), &n, flags & 1, prec, flags & 2, scale, &used, hp);
-    require(canonical(out.get(), n) && used >= 0 && used <= len);
+    require(canonical_number(out.get(), n) && used >= 0 && used <= len);
     const int32_t m = lnmscn(text.get(), len, hp);
     require(m >= 0 && m <= len);
     // Length-prefixed text: the length byte counts what follows it.
     if (size >= 1 && static_cast<size_t>(data[0]) < size) {
       int32_t u2 = -1;
       lnmcpn(text.get(), 0, out.get(), nullptr, 0, 0, 0, 0, &u2, hp);
-      require(canonical(out.get() + 1, out[0]) && u2 >= 0 && u2 <= data[0]);
+      require(canonical_number(out.get() + 1, out[0]) && u2 >= 0 && u2 <= data[0]);
     }
   }
   // The value read, written back into a field of exactly its width.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "all_sets.h"
 #include "zunt/cursor.h"
 #include "zunt/nls.h"
 #include "zunt/strings.h"
@@ -18,20 +19,6 @@ namespace {
 
 constexpr uint8_t kGuard = 0xA5;
 constexpr uint32_t kSlack = 16;
-
-struct Sets {
-  std::vector<li_handle> handles;
-  Sets() {
-    for (uint16_t n = 0; lictbn[n] != nullptr; ++n) {
-      li_handle h;
-      std::memset(&h, 0, sizeof h);
-      liplset(1, &h);
-      liptset(0, &h);
-      lipcset(n, &h);
-      handles.push_back(h);
-    }
-  }
-};
 
 void require(bool ok) {
   if (!ok) std::abort();
@@ -42,9 +29,9 @@ const char* const kSorts[] = {"BINARY", "GERMAN", "XGERMAN", "XSPANISH"};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const Sets sets;
+  static const std::vector<li_handle> sets = all_set_handles();
   if (size < 4 || size > 4096) return 0;
-  li_handle h = sets.handles[data[0] % sets.handles.size()];
+  li_handle h = sets[data[0] % sets.size()];
   const uint32_t op = data[1] % 16;
   const char* sort = kSorts[(data[1] >> 4) % 4];
   int32_t nf = 0;

@@ -91,6 +91,14 @@ inline uint32_t open(lim_cursor& c, const void* buffer, uint32_t length, const l
   return 1;
 }
 
+// A destination cursor and a source cursor on two buffers of one handle, as the copies open
+// them; returns the source's leading shift byte taken by the opening.
+inline uint32_t open_pair(lim_cursor& dst_cursor, void* dst, uint32_t d, lim_cursor& src_cursor,
+                          const void* src, uint32_t s, const li_handle* h) {
+  open(dst_cursor, dst, d, h, true);
+  return open(src_cursor, src, s, h, false);
+}
+
 // The shift byte after the n bytes of the current character of shift-sensitive text: when
 // it switches the mode (SI in double-byte mode, SO in single-byte mode; with either_mode SI
 // or SO whatever the mode), the cursor takes its mode and n + 1 is returned, else n.

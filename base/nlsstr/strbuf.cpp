@@ -27,11 +27,8 @@ uint32_t copy_buffer(void* dst, uint32_t d, const void* src, uint32_t s, const l
     return sx::done(st, 0, 1);
   }
   lim_cursor dc, sc;
-  cur::open(dc, dst, d, h, true);
-  const uint32_t lead = cur::open(sc, src, s, h, false);
-  walk::Options opt;
-  opt.reserve_si = true;
-  opt.trailing = walk::Trailing::kSafe;
+  const uint32_t lead = cur::open_pair(dc, dst, d, sc, src, s, h);
+  const walk::Options opt{.reserve_si = true, .trailing = walk::Trailing::kSafe};
   const walk::Copied c = walk::copy(dc, d, sc, s - lead, opt, map);
   uint32_t consumed = lead + c.consumed;
   walk::close_within(dc, d);
@@ -92,8 +89,7 @@ uint32_t case_buffer(void* dst, uint32_t d, const void* src, uint32_t s, const l
   }
   auto run = [&](uint32_t room, lim_cursor& dc, li_status& cs) {
     lim_cursor sc;
-    cur::open(dc, dst, d, h, true);
-    const uint32_t lead = cur::open(sc, src, s, h, false);
+    const uint32_t lead = cur::open_pair(dc, dst, d, sc, src, s, h);
     (upper ? liicpu : liicpl)(&dc, room, &sc, s - lead, &cs);
     return lead + cs.count;
   };

@@ -21,8 +21,7 @@ uint32_t case_copy(void* dst, const void* src, const li_handle* h, li_status* st
   sx::set_result(st, 0);
   if (dst == nullptr || src == nullptr || h == nullptr) return sx::done(st, 0, 0);
   lim_cursor dc, sc;
-  cur::open(dc, dst, kUnbounded, h, true);
-  const uint32_t lead = cur::open(sc, src, LIM_NULTERM, h, false);
+  const uint32_t lead = cur::open_pair(dc, dst, kUnbounded, sc, src, LIM_NULTERM, h);
   li_status cs;
   memset(&cs, 0, sizeof cs);
   (upper ? liicpu : liicpl)(&dc, kUnbounded, &sc, LIM_NULTERM - lead, &cs);
@@ -100,8 +99,7 @@ ZUNT_API uint32_t lisbas(void* dst, const void* src, const li_handle* h, li_stat
     return n;
   }
   lim_cursor dc, sc;
-  cur::open(dc, dst, kUnbounded, h, true);
-  cur::open(sc, src, LIM_NULTERM, h, false);
+  cur::open_pair(dc, dst, kUnbounded, sc, src, LIM_NULTERM, h);
   li_status cs;
   memset(&cs, 0, sizeof cs);
   liibas(&dc, kUnbounded, &sc, LIM_NULTERM, &cs);

@@ -29,11 +29,8 @@ template <class Map>
 uint32_t mb_value_copy(void* dst, uint32_t d, const void* src, uint32_t s, const li_handle* h, li_status* st,
                        Map map) {
   lim_cursor dc, sc;
-  cur::open(dc, dst, d, h, true);
-  const uint32_t lead = cur::open(sc, src, s, h, false);
-  walk::Options opt;
-  opt.reserve_si = true;
-  opt.trailing = walk::Trailing::kAll;
+  const uint32_t lead = cur::open_pair(dc, dst, d, sc, src, s, h);
+  const walk::Options opt{.reserve_si = true, .trailing = walk::Trailing::kAll};
   const walk::Copied c = lg::copy_with_nuls(dc, d, sc, s - lead, opt, map);
   const uint32_t closed = walk::close_within(dc, d - c.written);
   set_status(st, LI_STATUS_OK, lead + c.consumed);
@@ -47,8 +44,7 @@ using CursorCopy = uint32_t (*)(lim_cursor*, uint32_t, lim_cursor*, uint32_t, li
 uint32_t sb_value_copy(void* dst, uint32_t d, const void* src, uint32_t s, const li_handle* h, li_status* st,
                        CursorCopy copy) {
   lim_cursor dc, sc;
-  cur::open(dc, dst, d, h, true);
-  cur::open(sc, src, s, h, false);
+  cur::open_pair(dc, dst, d, sc, src, s, h);
   uint32_t written = 0, consumed = 0;
   li_status one{};
   for (;;) {
@@ -200,8 +196,7 @@ ZUNT_API uint32_t lirrep(void* dst, uint32_t d, const void* src, uint32_t s, con
   // Character by character: a match is the search string's characters, byte for byte and in
   // the same mode, NUL included.
   lim_cursor dc, sc;
-  cur::open(dc, dst, d, handle, true);
-  const uint32_t lead = cur::open(sc, src, s, handle, false);
+  const uint32_t lead = cur::open_pair(dc, dst, d, sc, src, s, handle);
   walk::Options opt;
   opt.reserve_si = true;
   uint32_t consumed = lead, written = 0;

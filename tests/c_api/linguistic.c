@@ -6,14 +6,11 @@
 #include <zunt/linguistic.h>
 
 #include "c_check.h"
+#include "c_handle.h"
 
-static void handle_for(li_handle* h, const char* set, const char* sort) {
+static void handle_with_sort(li_handle* h, const char* set, const char* sort) {
   int32_t nf = 1;
-  memset(h, 0, sizeof *h);
-  liplset(1, h);
-  liptset(0, h);
-  lipcset(lipcget(set, (int32_t)strlen(set), 1, &nf), h);
-  CHECK(nf == 0);
+  handle_for(h, set);
   lipsset(lipsget(sort, (int32_t)strlen(sort), 1, &nf), h);
   CHECK(nf == 0);
 }
@@ -28,8 +25,8 @@ int main(void) {
   static const uint8_t want_key[] = {20, 25, 0, 2, 2, 0};
   static const uint8_t want_units[] = {0, 'A', 0, 'B'};
 
-  handle_for(&we, "WE8ISO8859P1", "WEST_EUROPEAN");
-  handle_for(&xde, "WE8ISO8859P1", "XGERMAN");
+  handle_with_sort(&we, "WE8ISO8859P1", "WEST_EUROPEAN");
+  handle_with_sort(&xde, "WE8ISO8859P1", "XGERMAN");
   CHECK(lihscmp("a-b", "ab", &we) == 0);
   CHECK(lihscmp("Ab", "ab", &we) < 0);
   CHECK(lihmcoll(key, sizeof key, (const uint8_t*)"a-b", 3, &rem, &we) == 6);

@@ -5,15 +5,7 @@
 #include <zunt/strings.h>
 
 #include "c_check.h"
-
-static void handle_for(li_handle* h, const char* name) {
-  int32_t nf = 1;
-  memset(h, 0, sizeof *h);
-  liplset(1, h);
-  liptset(0, h);
-  lipcset(lipcget(name, (int32_t)strlen(name), 1, &nf), h);
-  CHECK(nf == 0);
-}
+#include "c_handle.h"
 
 int main(void) {
   li_handle latin, dbcs;

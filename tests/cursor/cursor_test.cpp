@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "handle_testing.h"
 #include "nlsstr/cursor_inl.h"
 #include "text_support.h"
 #include "zunt/nls.h"
@@ -19,13 +20,7 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint8_t SO = 0x0E, SI = 0x0F;
 
-// A handle for the character set of that name; the name must exist.
-li_handle handle_for(const char* name) {
-  int32_t not_found = 1;
-  const li_handle h = zunt_support::handle_for(name, &not_found);
-  EXPECT_EQ(not_found, 0) << name;
-  return h;
-}
+using zunt_testing::handle_for;
 
 // Text held in a heap block of exactly its size, so that a read past the end is caught by
 // the address sanitizer.
@@ -36,15 +31,7 @@ struct Text {
   uint32_t size() const { return static_cast<uint32_t>(bytes.size()); }
 };
 
-std::string hex(const uint8_t* p, size_t n) {
-  std::string s;
-  char buf[4];
-  for (size_t i = 0; i < n; ++i) {
-    std::snprintf(buf, sizeof buf, "%02X ", p[i]);
-    s += buf;
-  }
-  return s;
-}
+using zunt_testing::hex;
 
 // ---- Walking ----
 

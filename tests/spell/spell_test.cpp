@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "handle_testing.h"
 #include "text_support.h"
 #include "zunt/cursor.h"
 #include "zunt/nls.h"
@@ -22,12 +23,7 @@
 
 namespace {
 
-li_handle handle_for(const char* name) {
-  int32_t not_found = 1;
-  const li_handle h = zunt_support::handle_for(name, &not_found);
-  EXPECT_EQ(not_found, 0) << name;
-  return h;
-}
+using zunt_testing::handle_for;
 
 const li_handle& ascii() {
   static const li_handle h = handle_for("US7ASCII");

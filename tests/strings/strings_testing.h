@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "handle_testing.h"
 #include "text_support.h"
 #include "zunt/cursor.h"
 #include "zunt/nls.h"
@@ -20,13 +21,7 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint8_t SO = 0x0E, SI = 0x0F;
 constexpr uint8_t kGuard = 0xCC;
 
-// A handle for the character set of that name; the name must exist.
-inline li_handle handle_for(const char* name) {
-  int32_t not_found = 1;
-  const li_handle h = zunt_support::handle_for(name, &not_found);
-  EXPECT_EQ(not_found, 0) << name;
-  return h;
-}
+using zunt_testing::handle_for;
 
 // The same handle with another linguistic sort (by name).
 inline li_handle with_sort(li_handle h, const char* sort) {
@@ -36,15 +31,7 @@ inline li_handle with_sort(li_handle h, const char* sort) {
   return h;
 }
 
-inline std::string hex(const uint8_t* p, size_t n) {
-  std::string s;
-  char buf[4];
-  for (size_t i = 0; i < n; ++i) {
-    std::snprintf(buf, sizeof buf, "%02X ", p[i]);
-    s += buf;
-  }
-  return s;
-}
+using zunt_testing::hex;
 inline std::string hex(const Bytes& b) {
   return hex(b.data(), b.size());
 }

@@ -1,9 +1,11 @@
 // Helpers shared by the tests and benchmarks that work on text: glibc iconv as an encoder
-// independent of our tables, and a work handle for a character set named by its name.
+// independent of our tables, a glibc locale for the calling thread, and a work handle for a
+// character set named by its name.
 // No test framework here, so benchmarks can use it too.
 #pragma once
 
 #include <iconv.h>
+#include <locale.h>
 
 #include <cstring>
 #include <string>
@@ -11,6 +13,29 @@
 #include "zunt/nls.h"
 
 namespace zunt_support {
+
+// The named glibc locale's character classes for the calling thread while this lives (for
+// the glibc peers of the benchmarks: mbrtowc, mbrlen); ok() is false when the locale is
+// missing, and then nothing changes.
+class ScopedCtypeLocale {
+ public:
+  explicit ScopedCtypeLocale(const char* name)
+      : loc_(newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0))) {
+    if (ok()) old_ = uselocale(loc_);
+  }
+  ~ScopedCtypeLocale() {
+    if (!ok()) return;
+    uselocale(old_);
+    freelocale(loc_);
+  }
+  ScopedCtypeLocale(const ScopedCtypeLocale&) = delete;
+  ScopedCtypeLocale& operator=(const ScopedCtypeLocale&) = delete;
+  bool ok() const { return loc_ != static_cast<locale_t>(0); }
+
+ private:
+  locale_t loc_;
+  locale_t old_ = static_cast<locale_t>(0);
+};
 
 // glibc iconv from one encoding to another: the reference converter of the tests and
 // benchmarks, opened once and used for many texts.
@@ -66,8 +91,10 @@ inline bool iconv_convert(const std::string& in, const char* from, const char* t
 
 // A handle for the character set of that name, built as the conversions build their work
 // handles: cleared, the language and territory setters with their defaults, then the set.
-// `not_found` receives the lookup's answer (0 when the name exists).
-inline li_handle handle_for(const char* name, int32_t* not_found) {
+// `not_found`, when given, receives the lookup's answer (0 when the name exists).
+inline li_handle handle_for(const char* name, int32_t* not_found = nullptr) {
+  int32_t ignored = 1;
+  if (not_found == nullptr) not_found = &ignored;
   li_handle h;
   std::memset(&h, 0, sizeof h);
   liplset(1, &h);

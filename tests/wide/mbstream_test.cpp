@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "handle_testing.h"
 #include "text_support.h"
 #include "zunt/cursor.h"
 #include "zunt/nls.h"
@@ -19,12 +20,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr uint8_t SO = 0x0E, SI = 0x0F;
 
-li_handle handle_for(const char* name) {
-  int32_t not_found = 1;
-  const li_handle h = zunt_support::handle_for(name, &not_found);
-  EXPECT_EQ(not_found, 0) << name;
-  return h;
-}
+using zunt_testing::handle_for;
 
 li_status fresh_status() {
   li_status st;

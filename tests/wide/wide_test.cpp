@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "handle_testing.h"
 #include "text_support.h"
 #include "zunt/cursor.h"
 #include "zunt/nls.h"
@@ -18,12 +19,7 @@
 
 namespace {
 
-li_handle handle_for(const char* name) {
-  int32_t not_found = 1;
-  const li_handle h = zunt_support::handle_for(name, &not_found);
-  EXPECT_EQ(not_found, 0) << name;
-  return h;
-}
+using zunt_testing::handle_for;
 
 li_handle handle_of(uint16_t number) {
   li_handle h;
