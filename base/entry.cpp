@@ -9,7 +9,9 @@ namespace {
 std::atomic<int32_t> load_count{0};
 }
 
-int32_t library_attach() noexcept { return load_count.fetch_add(1) + 1; }
+int32_t library_attach() noexcept {
+  return load_count.fetch_add(1) + 1;
+}
 
 int32_t library_detach() noexcept {
   int32_t cur = load_count.load();
@@ -18,6 +20,8 @@ int32_t library_detach() noexcept {
   return cur > 0 ? cur - 1 : 0;
 }
 
-int32_t library_load_count() noexcept { return load_count.load(); }
+int32_t library_load_count() noexcept {
+  return load_count.load();
+}
 
 }  // namespace zunt

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "echo.h"
-#include "twotask/osn_internal.h"
 #include "runtime_dir.h"
+#include "twotask/osn_internal.h"
 
 namespace {
 

@@ -17,13 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   li_handle lenient, strict;
   int32_t err = -1;
   if (lihlntoid(t, n, &lenient) != &lenient) std::abort();
-  if (lenient.language == 0 || lenient.language >= LI_LANGUAGE_COUNT || lenient.territory >= LI_TERRITORY_COUNT ||
-      lenient.charset >= LI_CS_COUNT || lenient.currency_cs[10] != 0)
+  if (lenient.language == 0 || lenient.language >= LI_LANGUAGE_COUNT ||
+      lenient.territory >= LI_TERRITORY_COUNT || lenient.charset >= LI_CS_COUNT ||
+      lenient.currency_cs[10] != 0)
     std::abort();
   li_handle* r = lihntid(t, n, &strict, &err);
   if (r == nullptr) {
     const li_handle zero{};
-    if (err < LI_ENV_BAD_LANGUAGE || err > LI_ENV_BAD_CHARSET || std::memcmp(&strict, &zero, sizeof zero) != 0)
+    if (err < LI_ENV_BAD_LANGUAGE || err > LI_ENV_BAD_CHARSET ||
+        std::memcmp(&strict, &zero, sizeof zero) != 0)
       std::abort();
   } else {
     if (err != 0 || std::memcmp(&strict, &lenient, sizeof strict) != 0) std::abort();

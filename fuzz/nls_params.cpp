@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lihlntoid(settings[data[0] % 5], LIM_NULTERM, &h);
   std::vector<char> text(data + 1, data + size);
   li_settings s;
-  const int32_t ok = lihcnv(&h, text.empty() ? nullptr : text.data(), static_cast<int32_t>(text.size()),
-                            LI_PARAM_ALL, &s);
+  const int32_t ok =
+      lihcnv(&h, text.empty() ? nullptr : text.data(), static_cast<int32_t>(text.size()), LI_PARAM_ALL, &s);
   if (ok != s.set_valid) std::abort();
   char back[600];
   li_status st{};
@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (wrote != 1 || st.count > sizeof back) std::abort();
   li_settings again;
-  if (st.count > 0 && (lihcnv(&h, back, LIM_NULTERM, LI_PARAM_ALL, &again) != 1 ||
-                       std::memcmp(&again, &s, sizeof s) != 0))
+  if (st.count > 0 &&
+      (lihcnv(&h, back, LIM_NULTERM, LI_PARAM_ALL, &again) != 1 || std::memcmp(&again, &s, sizeof s) != 0))
     std::abort();
   if (lihlod(&h, &s) != 1) std::abort();
   if (h.language >= LI_LANGUAGE_COUNT || h.territory >= LI_TERRITORY_COUNT || h.sort >= LI_SORT_COUNT ||

@@ -12,8 +12,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 34) return 0;
-  static const char* const settings[] = {"", "GERMAN_GERMANY.WE8EBCDIC500", "JAPANESE_JAPAN.JA16SJIS",
-                                         "FRENCH_FRANCE.WE8ISO8859P1", "JAPANESE_JAPAN.JA16DBCS",
+  static const char* const settings[] = {"",
+                                         "GERMAN_GERMANY.WE8EBCDIC500",
+                                         "JAPANESE_JAPAN.JA16SJIS",
+                                         "FRENCH_FRANCE.WE8ISO8859P1",
+                                         "JAPANESE_JAPAN.JA16DBCS",
                                          "GREEK_GREECE.EL8ISO8859P7"};
   li_handle h;
   lihlntoid(settings[data[0] % 6], LIM_NULTERM, &h);

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "twotask/osn_internal.h"
 #include "runtime_dir.h"
+#include "twotask/osn_internal.h"
 
 namespace {
 

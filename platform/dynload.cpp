@@ -1,14 +1,12 @@
 // Dynamic loading: the built-in module table and the mapping of driver library names onto
 // shared objects found with dlopen.
-#include <platform/dynload.h>
-
 #include <dlfcn.h>
+#include <platform/dynload.h>
+#include <platform/uthunk.h>
 
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-
-#include <platform/uthunk.h>
 
 namespace zunt::platform {
 namespace {
@@ -36,7 +34,9 @@ constexpr std::size_t kBuiltinCount = sizeof builtin_modules / sizeof builtin_mo
 
 constexpr std::size_t kPathMax = 4096;
 
-char lower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) noexcept {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equal_nocase(const char* a, std::size_t alen, const char* b, std::size_t blen) noexcept {
   if (alen != blen) return false;
@@ -55,7 +55,9 @@ const char* base_name(const char* name) noexcept {
   return base;
 }
 
-bool has_extension(const char* base) noexcept { return std::strchr(base, '.') != nullptr; }
+bool has_extension(const char* base) noexcept {
+  return std::strchr(base, '.') != nullptr;
+}
 
 const BuiltinModule* find_builtin(const char* base) noexcept {
   const std::size_t len = std::strlen(base);

@@ -19,7 +19,9 @@ bool valid_name(const char* key) noexcept {
   return key != nullptr && *key != '\0' && std::strchr(key, '=') == nullptr;
 }
 
-char lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char lower(char c) noexcept {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 // The value of the first variable whose name equals key ignoring case, or null.
 const char* find_nocase(const char* key) noexcept {

@@ -1,7 +1,9 @@
 // Shared memory segments and global memory blocks.
-#include <platform/shm.h>
-
 #include <fcntl.h>
+#include <platform/rundir.h>
+#include <platform/shm.h>
+#include <platform/sysinfo.h>
+#include <platform/window.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -12,10 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-
-#include <platform/rundir.h>
-#include <platform/sysinfo.h>
-#include <platform/window.h>
 
 namespace zunt::platform {
 namespace {
@@ -68,7 +66,7 @@ int open_object(const char* name, uint32_t size, int* fd_out, uint32_t* actual) 
   if (!object_name(name, obj, sizeof obj)) return EINVAL;
   int fd = ::shm_open(obj, O_RDWR | O_CLOEXEC, 0);
   if (fd < 0) return errno;
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & 077) != 0 || st.st_size < size ||
       st.st_size > 0x7FFFFFFF || st.st_size == 0) {
     close(fd);
@@ -87,7 +85,7 @@ int map_fd(int fd, uint32_t size, void** view) {
 }
 
 bool fd_covers(int fd, uint32_t size) {
-  struct stat st{};
+  struct stat st {};
   return fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(size);
 }
 
@@ -110,7 +108,9 @@ Block* find_block(uint32_t h) {
   return nullptr;
 }
 
-void global_name(uint32_t h, char* out, size_t cap) { std::snprintf(out, cap, "G%u", h); }
+void global_name(uint32_t h, char* out, size_t cap) {
+  std::snprintf(out, cap, "G%u", h);
+}
 
 }  // namespace
 
@@ -178,7 +178,8 @@ int global_alloc(uint32_t size, uint32_t* handle) noexcept {
   if (slot == nullptr) return ENOMEM;
   for (int attempt = 0; attempt < 16; ++attempt) {
     uint32_t h = 0;
-    if (getrandom(&h, sizeof h, 0) != static_cast<ssize_t>(sizeof h)) h = tick_count() * 2654435761u + process_id();
+    if (getrandom(&h, sizeof h, 0) != static_cast<ssize_t>(sizeof h))
+      h = tick_count() * 2654435761u + process_id();
     h = 0x00010000u + (h % 0x7FFE0000u);
     char name[24];
     global_name(h, name, sizeof name);

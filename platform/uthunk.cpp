@@ -3,21 +3,20 @@
 // Each registration owns a fixed pair of entry points (a dispatcher for the 32-bit side, a
 // callback for the 16-bit side), so several modules can talk to several libraries in one
 // process and each call reaches the right one without generating code at run time.
+#include <platform/dynload.h>
 #include <platform/uthunk.h>
 
 #include <cstddef>
 #include <utility>
 
-#include <platform/dynload.h>
-
 namespace zunt::platform {
 namespace {
 
 struct Registration {
-  const void* module;        // the registered 32-bit module; null when the entry is free
-  Module library;            // the loaded 16-bit library
-  UtDispatch16 dispatch16;   // its dispatcher
-  UtCallback32 callback32;   // the module's callback entry
+  const void* module;       // the registered 32-bit module; null when the entry is free
+  Module library;           // the loaded 16-bit library
+  UtDispatch16 dispatch16;  // its dispatcher
+  UtCallback32 callback32;  // the module's callback entry
 };
 
 Registration registrations[kUtMaxRegistrations];
@@ -104,6 +103,8 @@ void ut_unregister(const void* module) noexcept {
   free_library(lib);
 }
 
-bool ut_registered(const void* module) noexcept { return module != nullptr && find(module) >= 0; }
+bool ut_registered(const void* module) noexcept {
+  return module != nullptr && find(module) >= 0;
+}
 
 }  // namespace zunt::platform

@@ -6,15 +6,17 @@
 // library's stack, with a null-terminated list of the addresses of the block words that
 // hold pointers. The driver keeps its per-connection state in the caller's five-word
 // connection block, which is copied into every block and copied back after the call.
+#include "zunt/thunk.h"
+
+#include <platform/dynload.h>
+#include <platform/sysinfo.h>
+#include <platform/uthunk.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include <platform/dynload.h>
-#include <platform/sysinfo.h>
 #include "thunk_entry.h"
-#include <platform/uthunk.h>
-#include "zunt/thunk.h"
 
 #ifndef ZUNT_THUNK16_LIBRARY
 #error "ZUNT_THUNK16_LIBRARY names the 16-bit library this build talks to"
@@ -50,9 +52,9 @@ constexpr int kSubstrateNameWord = 5;
 constexpr char kSubstrateKorvex[] = "KORVEX";
 
 struct Slot {
-  const uintptr_t* key;       // the caller's connection block; null while never used
-  uint32_t notify_key;        // key the driver's notifications name this connection by
-  osn_thunk_notify_fn notify; // called with notify_key on a notification
+  const uintptr_t* key;        // the caller's connection block; null while never used
+  uint32_t notify_key;         // key the driver's notifications name this connection by
+  osn_thunk_notify_fn notify;  // called with notify_key on a notification
   bool active;
 };
 
@@ -154,7 +156,7 @@ int32_t op_extra(uintptr_t* connection, uintptr_t value) {
 }
 
 const osn_thunk_table operation_table = {
-    op_send, 0, op_receive, 0, op_wait, 0, op_break, 0,
+    op_send, 0, op_receive, 0, op_wait,       0, op_break, 0,
     op_test, 0, op_reset,   0, op_disconnect, 0, op_extra, 0,
 };
 
@@ -170,7 +172,8 @@ int32_t callback(void* raw, uint32_t /*value*/) noexcept {
     auto* area = reinterpret_cast<word*>(cb[8]);
     if (area != nullptr) copy_words(area, cb + 3);
     int32_t rc = 0;
-    if (pair != nullptr && pair->poll != nullptr) rc = pair->poll(pair->argument, static_cast<uint32_t>(cb[1]));
+    if (pair != nullptr && pair->poll != nullptr)
+      rc = pair->poll(pair->argument, static_cast<uint32_t>(cb[1]));
     if (area != nullptr) copy_words(cb + 3, area);
     return rc;
   }
@@ -205,11 +208,12 @@ bool attach() noexcept {
   kernel = platform::load_library("Kernel32.Dll");
   if (kernel != nullptr) {
     ut_register = reinterpret_cast<platform::UtRegisterFn>(platform::get_proc_address(kernel, "UTRegister"));
-    ut_unregister = reinterpret_cast<platform::UtUnRegisterFn>(platform::get_proc_address(kernel, "UTUnRegister"));
+    ut_unregister =
+        reinterpret_cast<platform::UtUnRegisterFn>(platform::get_proc_address(kernel, "UTUnRegister"));
   }
   if (ut_register != nullptr && ut_unregister != nullptr &&
-      ut_register(module_identity(), ZUNT_THUNK16_LIBRARY, "thunka16init", "osndispatch16", &dispatcher, callback,
-                  nullptr) != 0)
+      ut_register(module_identity(), ZUNT_THUNK16_LIBRARY, "thunka16init", "osndispatch16", &dispatcher,
+                  callback, nullptr) != 0)
     return true;
 
   // The load fails: leave nothing behind for the detach to undo.
@@ -233,9 +237,13 @@ bool library_entry(uint32_t reason) noexcept {
   return true;
 }
 
-const void* module_identity() noexcept { return &attaches; }
+const void* module_identity() noexcept {
+  return &attaches;
+}
 
-int32_t attach_count() noexcept { return attaches; }
+int32_t attach_count() noexcept {
+  return attaches;
+}
 
 }  // namespace zunt::thunk
 
@@ -249,7 +257,8 @@ extern "C" ZUNT_API int32_t osncon32(void* a1, void* a2, void* a3, uintptr_t a4,
     return OSN_THUNK_NOT_CONNECTED;
 
   const char* layer = nullptr;
-  if (substrate != nullptr) layer = reinterpret_cast<const char*>(static_cast<const word*>(substrate)[kSubstrateNameWord]);
+  if (substrate != nullptr)
+    layer = reinterpret_cast<const char*>(static_cast<const word*>(substrate)[kSubstrateNameWord]);
   const bool korvex = layer != nullptr && std::strcmp(layer, kSubstrateKorvex) == 0;
   word copy1 = 0;
   word copy2 = 0;
@@ -274,7 +283,7 @@ extern "C" ZUNT_API int32_t osncon32(void* a1, void* a2, void* a3, uintptr_t a4,
   block[16] = reinterpret_cast<word>(substrate);
   block[17] = reinterpret_cast<word>(&copy1);
   block[18] = reinterpret_cast<word>(&copy2);
-  void* list[] = {&block[0],  &block[2],  &block[3],  &block[4],  &block[7],  &block[8],  &block[9],
+  void* list[] = {&block[0],  &block[2],  &block[3],  &block[4],  &block[7],  &block[8], &block[9],
                   &block[12], &block[13], &block[16], &block[17], &block[18], nullptr};
   *out1 = 0;
   *out2 = 0;

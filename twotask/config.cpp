@@ -1,11 +1,12 @@
 // The connect text's tokens and numbers, and the one setting of the library,
 // _two_task_quantum, read from the environment and then from the registry stand-in.
+#include <platform/registry.h>
+
 #include <cstdlib>
 #include <cstring>
 
 #include "base/util/cfgname.h"
 #include "osn_internal.h"
-#include <platform/registry.h>
 
 namespace zunt::osn {
 
@@ -49,7 +50,8 @@ uint32_t client_buffer_size(const Tokens& t) noexcept {
   return v < 256 || v > 65535 ? 4096u : static_cast<uint32_t>(v);
 }
 
-void server_connect_values(const Tokens& t, uint32_t* size, uint16_t* peer_platform, uint32_t* peer_window) noexcept {
+void server_connect_values(const Tokens& t, uint32_t* size, uint16_t* peer_platform,
+                           uint32_t* peer_window) noexcept {
   const char* size_text = t.tok[0];
   if (size_text[0] != '\0' && size_text[1] == ':') size_text += 2;
   int32_t v = t.count >= 1 ? read_number(size_text) : 0;

@@ -1,16 +1,17 @@
 // The connection: osn2tt and its context, the handshake of osnfop, the shared buffers of
 // both platforms, the liveness test, break, reset, test and disconnect.
+#include <platform/message.h>
+#include <platform/process.h>
+#include <platform/shm.h>
+#include <platform/sysinfo.h>
+#include <platform/window.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include <platform/message.h>
 #include "osn_internal.h"
-#include <platform/process.h>
-#include <platform/shm.h>
-#include <platform/sysinfo.h>
-#include <platform/window.h>
 
 static_assert(sizeof(void*) != 4 || sizeof(osn_context) == 208, "connection context layout");
 static_assert(sizeof(osn_ops) == 14 * sizeof(void*), "operation table: 7 entries of two words");
@@ -20,8 +21,12 @@ namespace {
 
 uint32_t g_os_error_word = 0;  // the platform-error word when the caller gives none
 
-bool is_nt(const osn_context* c) { return c->platform == 1; }
-bool client(const osn_context* c) { return (c->state & OSN_ST_CLIENT) != 0; }
+bool is_nt(const osn_context* c) {
+  return c->platform == 1;
+}
+bool client(const osn_context* c) {
+  return (c->state & OSN_ST_CLIENT) != 0;
+}
 
 void buffer_name(const osn_context* c, bool own, char* out, size_t cap) {
   // The client's buffer is "CSEND:<client window>", the server's "SSEND:<server window>".
@@ -57,7 +62,8 @@ int32_t create_window(osn_context* c) {
   const bool cl = client(c);
   uint32_t parent = cl ? 0 : platform::find_window(kMainClass, kMainTitle);
   int err = 0;
-  uint32_t w = platform::create_window(cl ? kClientClass : kServerClass, cl ? kClientTitle : kServerTitle, parent, &err);
+  uint32_t w = platform::create_window(cl ? kClientClass : kServerClass, cl ? kClientTitle : kServerTitle,
+                                       parent, &err);
   if (w == 0) {
     set_error(c, OSN_E_WINDOW, static_cast<uint32_t>(err));
     return OSN_E_WINDOW;
@@ -88,7 +94,8 @@ int32_t post(osn_context* c, uint32_t to, uint32_t msg, uint32_t lparam) {
 
 // The last step of either side: wait until the peer's buffer is attached.
 int32_t wait_attached(osn_context* c) {
-  if (!wait_for(c, [&] { return c->peer_view != nullptr; }, kHandshakeMs, true))
+  if (!wait_for(
+          c, [&] { return c->peer_view != nullptr; }, kHandshakeMs, true))
     return c->error != 0 ? static_cast<int32_t>(c->error) : OSN_E_HANDSHAKE;
   c->state |= OSN_ST_CONNECTED;
   return 0;
@@ -126,7 +133,8 @@ int32_t client_open(osn_context* c) {
   if (c->error != 0) return static_cast<int32_t>(c->error);
   uint32_t lparam = (static_cast<uint32_t>(c->platform) << 16) + c->buffer_size;
   if (int32_t r = post(c, main, OSN_MSG_CONNECT, lparam)) return r;
-  if (!wait_for(c, [&] { return c->peer_window != 0; }, kHandshakeMs, true))
+  if (!wait_for(
+          c, [&] { return c->peer_window != 0; }, kHandshakeMs, true))
     return c->error != 0 ? static_cast<int32_t>(c->error) : OSN_E_HANDSHAKE;
   if (int32_t r = post(c, c->peer_window, OSN_MSG_ATTACH, c->own_buffer)) return r;
   return wait_attached(c);
@@ -143,7 +151,9 @@ int32_t server_open(osn_context* c) {
   return wait_attached(c);
 }
 
-bool broken_or_break(const osn_context* c) { return (c->state & (OSN_ST_PEER_GONE | OSN_ST_BREAK)) != 0; }
+bool broken_or_break(const osn_context* c) {
+  return (c->state & (OSN_ST_PEER_GONE | OSN_ST_BREAK)) != 0;
+}
 
 }  // namespace
 
@@ -213,7 +223,8 @@ int32_t attach_peer(osn_context* c, uint32_t lparam) noexcept {
   }
   if (!client(c)) {
     // The server answers with its own attach; its handle is all the client may need.
-    if (int e = platform::post_message(c->peer_window, OSN_MSG_ATTACH, c->own_window, c->own_buffer); e != 0) {
+    if (int e = platform::post_message(c->peer_window, OSN_MSG_ATTACH, c->own_window, c->own_buffer);
+        e != 0) {
       post_failed(c, e);
       return OSN_E_BROKEN;
     }
@@ -248,8 +259,8 @@ int32_t check_peer(osn_context* c) noexcept {
 }
 
 void fill_ops(osn_context* c) noexcept {
-  c->ops = osn_ops{osnfsn, nullptr, osnfrc, nullptr, wait_op, nullptr, osnfbr, nullptr,
-                   osnfts, nullptr, osnfrs, nullptr, osnfds, nullptr};
+  c->ops = osn_ops{osnfsn,  nullptr, osnfrc,  nullptr, wait_op, nullptr, osnfbr,
+                   nullptr, osnfts,  nullptr, osnfrs,  nullptr, osnfds,  nullptr};
 }
 
 }  // namespace zunt::osn
@@ -257,9 +268,9 @@ void fill_ops(osn_context* c) noexcept {
 using namespace zunt;
 using namespace zunt::osn;
 
-extern "C" ZUNT_API int32_t osn2tt(const char* text, uint32_t len, uint32_t, uint32_t flags, osn_ops** ops_out,
-                                   osn_context** ctx_out, uint32_t* max_out, uint32_t* os_error_ref,
-                                   uint32_t user1, uint32_t user2) {
+extern "C" ZUNT_API int32_t osn2tt(const char* text, uint32_t len, uint32_t, uint32_t flags,
+                                   osn_ops** ops_out, osn_context** ctx_out, uint32_t* max_out,
+                                   uint32_t* os_error_ref, uint32_t user1, uint32_t user2) {
   if (flags & OSN_FLAG_VERSION) {
     if (ctx_out != nullptr) *ctx_out = reinterpret_cast<osn_context*>(const_cast<char*>(kVersionText));
     return OSN_VERSION_ANSWER;
@@ -361,7 +372,8 @@ extern "C" ZUNT_API int32_t osnfbr(osn_context** ctxp) {
     post_failed(c, e);
     return OSN_E_BROKEN;
   }
-  wait_for(c, [&] { return (c->state & OSN_ST_BREAK_PENDING) == 0 || broken_or_break(c); }, 0, false);
+  wait_for(
+      c, [&] { return (c->state & OSN_ST_BREAK_PENDING) == 0 || broken_or_break(c); }, 0, false);
   c->state &= ~OSN_ST_BREAK_PENDING;
   if (c->state & OSN_ST_DESTROYED) {
     osndsh(c);
@@ -402,8 +414,9 @@ extern "C" ZUNT_API int32_t osnfds(osn_context** ctxp, uint32_t) {
     }
     if (platform::post_message(c->peer_window, OSN_MSG_DISC, c->own_window, 0) == 0) {
       c->state |= OSN_ST_DISC_PENDING;
-      wait_for(c, [&] { return (c->state & (OSN_ST_DISC_PENDING | OSN_ST_PEER_GONE)) != OSN_ST_DISC_PENDING; },
-               kDisconnectMs, false);
+      wait_for(
+          c, [&] { return (c->state & (OSN_ST_DISC_PENDING | OSN_ST_PEER_GONE)) != OSN_ST_DISC_PENDING; },
+          kDisconnectMs, false);
     }
   }
   int32_t result = 0;

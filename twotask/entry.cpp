@@ -1,11 +1,12 @@
 // Library entry: the module instance, the window classes of both sides and the process-wide
 // scheduler callback.
+#include <platform/sysinfo.h>
+#include <platform/window.h>
+
 #include <atomic>
 #include <cerrno>
 
 #include "osn_internal.h"
-#include <platform/sysinfo.h>
-#include <platform/window.h>
 
 namespace zunt::osn {
 namespace {
@@ -29,11 +30,19 @@ bool library_attach() noexcept {
   return true;
 }
 
-void library_detach() noexcept { g_instance.store(0); }
+void library_detach() noexcept {
+  g_instance.store(0);
+}
 
-uint32_t instance() noexcept { return g_instance.load(); }
-osn_scheduler_fn scheduler() noexcept { return g_scheduler.load(); }
+uint32_t instance() noexcept {
+  return g_instance.load();
+}
+osn_scheduler_fn scheduler() noexcept {
+  return g_scheduler.load();
+}
 
 }  // namespace zunt::osn
 
-extern "C" ZUNT_API void osnschedinit(osn_scheduler_fn fn) { zunt::osn::g_scheduler.store(fn); }
+extern "C" ZUNT_API void osnschedinit(osn_scheduler_fn fn) {
+  zunt::osn::g_scheduler.store(fn);
+}

@@ -2,18 +2,21 @@
 // only from the peer's window (wParam), so a stray or hostile post cannot make a connection
 // read, release or overwrite anything; a hello is taken only from a server window that is a
 // child of the server's main window.
+#include <platform/message.h>
+#include <platform/shm.h>
+#include <platform/window.h>
+
 #include <cstdio>
 #include <cstring>
 
-#include <platform/message.h>
 #include "osn_internal.h"
-#include <platform/shm.h>
-#include <platform/window.h>
 
 namespace zunt::osn {
 namespace {
 
-bool from_peer(const osn_context* c, uint32_t wparam) { return c->peer_window != 0 && wparam == c->peer_window; }
+bool from_peer(const osn_context* c, uint32_t wparam) {
+  return c->peer_window != 0 && wparam == c->peer_window;
+}
 
 void on_hello(osn_context* c, uint32_t wparam, uint32_t lparam) {
   if (!(c->state & OSN_ST_CLIENT) || c->peer_window != 0 || (lparam & 0xFFFFu) != kHelloSignature) return;

@@ -7,7 +7,9 @@
 namespace zunt::nls {
 namespace {
 
-bool single_byte(const li_csdef* cs) noexcept { return (cs->cs_flags & 0x01) != 0; }
+bool single_byte(const li_csdef* cs) noexcept {
+  return (cs->cs_flags & 0x01) != 0;
+}
 
 // Number of bytes that follow the lead byte *p in a multibyte set (0 for a single-byte
 // character).
@@ -38,7 +40,9 @@ using namespace zunt::nls;
 
 extern "C" {
 
-uint16_t lihcsn(const li_handle* h) { return h != nullptr ? handle_charset(h)->cs_id : 0; }
+uint16_t lihcsn(const li_handle* h) {
+  return h != nullptr ? handle_charset(h)->cs_id : 0;
+}
 
 int32_t lihasc(const li_handle* h) {
   return h != nullptr && (handle_charset(h)->cs_flags & 0x08) != 0 ? 1 : 0;

@@ -18,7 +18,8 @@ namespace zunt::num {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ZUNT_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,bmi,bmi2")))
-#define ZUNT_WIDE_VBMI_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi,bmi,bmi2")))
+#define ZUNT_WIDE_VBMI_TARGET \
+  __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi,bmi,bmi2")))
 
 namespace {
 
@@ -94,7 +95,8 @@ ZUNT_WIDE_TARGET bool divide_wide_impl(Bytes a, Bytes b, lnm_number* dst, int32_
   }
   const __m128i xl = _mm256_castsi256_si128(x.v), xh = _mm256_extracti128_si256(x.v, 1);
   const __m128i yl = _mm256_castsi256_si128(y.v), yh = _mm256_extracti128_si256(y.v, 1);
-  const uint64_t a0 = static_cast<uint64_t>(_mm_cvtsi128_si64(xl)), b0 = static_cast<uint64_t>(_mm_cvtsi128_si64(yl));
+  const uint64_t a0 = static_cast<uint64_t>(_mm_cvtsi128_si64(xl)),
+                 b0 = static_cast<uint64_t>(_mm_cvtsi128_si64(yl));
   auto at = [](uint64_t v, int i) { return static_cast<int64_t>((v >> (8 * i)) & 0xFF); };  // digit i - 1
   // The trial divisor straight from the stored bytes when it has three digits: the reciprocal
   // below waits for it, and the vector decoding takes longer.
@@ -121,13 +123,13 @@ ZUNT_WIDE_TARGET bool divide_wide_impl(Bytes a, Bytes b, lnm_number* dst, int32_
   uint64_t prod = static_cast<uint64_t>(at(a0, 1) * 10000 + at(a0, 2) * 100 + at(a0, 3)) * m;
   int64_t w1 = 0, w2 = 0;       // the two previous words
   uint64_t dig[3] = {0, 0, 0};  // the words as digit bytes, first word in the low byte
-  int32_t q[23 + 24];  // q[0] spare, the words q[1..22], zeros behind: for words outside 0..99
+  int32_t q[23 + 24];           // q[0] spare, the words q[1..22], zeros behind: for words outside 0..99
   uint64_t hundred = 100;
   __asm__("" : "+r"(hundred));
 #pragma GCC unroll 22
   for (int p = 2; p <= 23; ++p) {
     const int64_t sp = static_cast<int64_t>(prod);
-    const int64_t fl = sp >> 47;              // floor(r / T)
+    const int64_t fl = sp >> 47;                          // floor(r / T)
     const uint64_t sg = static_cast<uint64_t>(sp >> 63);  // all ones when r < 0
     const int64_t w = fl - static_cast<int64_t>(sg);
     q[p - 1] = static_cast<int32_t>(w);
@@ -185,8 +187,8 @@ ZUNT_WIDE_TARGET bool divide_wide_impl(Bytes a, Bytes b, lnm_number* dst, int32_
 
 // Byte k holds k: the identity permutation, from which the kernels' indexes are built.
 ZUNT_WIDE_TARGET inline __m256i byte_index() {
-  return _mm256_set_epi8(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7,
-                         6, 5, 4, 3, 2, 1, 0);
+  return _mm256_set_epi8(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11,
+                         10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
 }
 
 // Rounds, encodes and stores a result held as digit bytes in reverse order (byte k the digit
@@ -194,8 +196,10 @@ ZUNT_WIDE_TARGET inline __m256i byte_index() {
 // exponent is ebase plus the index of its highest non-zero byte: the 20 digits from the first
 // are kept, the next one rounds them up when it is round_at or more, trailing zero digits are
 // dropped. Zero, an infinity or the range's ends as the range rules have them.
-ZUNT_WIDE_VBMI_TARGET __attribute__((always_inline)) inline void finish_wide(__m256i r, int ebase, int round_at, bool neg,
-                                                                            lnm_number* dst, int32_t* dstlen) {
+ZUNT_WIDE_VBMI_TARGET __attribute__((always_inline)) inline void finish_wide(__m256i r, int ebase,
+                                                                             int round_at, bool neg,
+                                                                             lnm_number* dst,
+                                                                             int32_t* dstlen) {
   // The leading digit and its exponent.
   const uint32_t nz = _mm256_test_epi8_mask(r, r);
   if (__builtin_expect(nz == 0, 0)) {
@@ -228,7 +232,8 @@ ZUNT_WIDE_VBMI_TARGET __attribute__((always_inline)) inline void finish_wide(__m
   r = _mm256_mask_add_epi8(r, c2, r, _mm256_set1_epi8(1));
   r = _mm256_mask_mov_epi8(r, _kor_mask32(_kand_mask32(p99, c2), low_cut), _mm256_setzero_si256());
   // Twenty 99s carried into the byte above: the result is the single digit 1.
-  if (__builtin_expect(!_kortestz_mask32_u8(_kand_mask32(c2, _cvtu32_mask32(2u << top)), _cvtu32_mask32(0)), 0)) {
+  if (__builtin_expect(!_kortestz_mask32_u8(_kand_mask32(c2, _cvtu32_mask32(2u << top)), _cvtu32_mask32(0)),
+                       0)) {
     ++top;
     if (++e > kMaxExp) {
       store_inf(neg, dst, dstlen);
@@ -249,7 +254,8 @@ ZUNT_WIDE_VBMI_TARGET __attribute__((always_inline)) inline void finish_wide(__m
   const uint8_t ebyte = static_cast<uint8_t>((193 + e) ^ static_cast<int>(nm));
   out = _mm256_mask_mov_epi8(out, 1u, _mm256_set1_epi8(static_cast<char>(ebyte)));
   const bool term = neg & (count < LNM_DIGITS);
-  out = _mm256_mask_mov_epi8(out, term ? 1u << (count + 1) : 0u, _mm256_set1_epi8(static_cast<char>(kTerminator)));
+  out = _mm256_mask_mov_epi8(out, term ? 1u << (count + 1) : 0u,
+                             _mm256_set1_epi8(static_cast<char>(kTerminator)));
   const int n = count + 1 + static_cast<int>(term);
   if (dstlen != nullptr) {
     _mm256_mask_storeu_epi8(dst, _bzhi_u32(~0u, static_cast<unsigned>(n)), out);
@@ -270,7 +276,8 @@ ZUNT_WIDE_VBMI_TARGET __attribute__((always_inline)) inline void finish_wide(__m
 // subtraction adds the nines' complement of the smaller magnitude with a carry into byte 0
 // and drops the carry out of byte 20. Rounding at the 21st digit reuses the same masks with
 // P alone. Both operands, the alignment and the result's order are single byte permutations.
-ZUNT_WIDE_VBMI_TARGET bool add_sub_wide_impl(Bytes a, Bytes b, bool subtract, lnm_number* dst, int32_t* dstlen) {
+ZUNT_WIDE_VBMI_TARGET bool add_sub_wide_impl(Bytes a, Bytes b, bool subtract, lnm_number* dst,
+                                             int32_t* dstlen) {
   Wide x, y;
   if (!decode_wide(a, x) || !decode_wide(b, y)) return false;
   const bool yneg = y.neg != subtract;  // sign of the second term
@@ -297,8 +304,9 @@ ZUNT_WIDE_VBMI_TARGET bool add_sub_wide_impl(Bytes a, Bytes b, bool subtract, ln
   const __m256i pick_small = _mm256_set1_epi8(static_cast<char>((sw ^ 1) << 5));
   const __m256i big = _mm256_maskz_permutex2var_epi8(0x1FFFFF, x.v, _mm256_add_epi8(rev, pick_big), y.v);
   const uint32_t window_s = s > 20 ? 0u : _bzhi_u32(~0u, static_cast<unsigned>(21 - s));
-  __m256i small = _mm256_maskz_permutex2var_epi8(window_s, x.v,
-                                                 _mm256_add_epi8(_mm256_sub_epi8(rev, _mm256_set1_epi8(static_cast<char>(s))), pick_small), y.v);
+  __m256i small = _mm256_maskz_permutex2var_epi8(
+      window_s, x.v,
+      _mm256_add_epi8(_mm256_sub_epi8(rev, _mm256_set1_epi8(static_cast<char>(s))), pick_small), y.v);
   // Nines' complement within the window for a subtraction.
   // (Masks computed rather than selected: a branch on the operation mispredicts half the time.)
   const uint32_t sub_mask = 0u - static_cast<uint32_t>(msub);
@@ -309,9 +317,11 @@ ZUNT_WIDE_VBMI_TARGET bool add_sub_wide_impl(Bytes a, Bytes b, bool subtract, ln
   // In mask registers: a round trip through general registers costs more than the arithmetic.
   const __mmask32 cin = _cvtu32_mask32(static_cast<uint32_t>(msub));
   const __mmask32 keep = _cvtu32_mask32(0x3FFFFFu & ~(sub_mask & 0x200000u));
-  const __mmask32 c = _kand_mask32(_kxor_mask32(_kadd_mask32(_kadd_mask32(g, _kor_mask32(g, pr)), cin), pr), keep);
+  const __mmask32 c =
+      _kand_mask32(_kxor_mask32(_kadd_mask32(_kadd_mask32(g, _kor_mask32(g, pr)), cin), pr), keep);
   __m256i r = _mm256_mask_add_epi8(sum, c, sum, _mm256_set1_epi8(1));
-  r = _mm256_mask_sub_epi8(r, _kand_mask32(_kor_mask32(g, _kand_mask32(pr, c)), _cvtu32_mask32(0x3FFFFFu)), r, _mm256_set1_epi8(100));
+  r = _mm256_mask_sub_epi8(r, _kand_mask32(_kor_mask32(g, _kand_mask32(pr, c)), _cvtu32_mask32(0x3FFFFFu)), r,
+                           _mm256_set1_epi8(100));
   finish_wide(r, eb - 20, 50, neg, dst, dstlen);
   return true;
 }
@@ -355,8 +365,9 @@ ZUNT_WIDE_VBMI_TARGET bool multiply_wide_impl(Bytes a, Bytes b, lnm_number* dst,
   const bool neg = x.neg != y.neg;
   const int ep = x.e + y.e + 1;
   // Digit i in byte i, then the pairs in 16-bit lanes and the digits in 16-bit lanes.
-  const __m256i down = _mm256_set_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13,
-                                       12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);  // 32 wraps to byte 0, which is 0
+  const __m256i down =
+      _mm256_set_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11,
+                      10, 9, 8, 7, 6, 5, 4, 3, 2, 1);  // 32 wraps to byte 0, which is 0
   const __m256i dx = _mm256_permutexvar_epi8(down, x.v), dy = _mm256_permutexvar_epi8(down, y.v);
   const __m256i weights = _mm256_set1_epi16(0x0164);  // bytes 100, 1
   const __m512i px = _mm512_castsi256_si512(_mm256_maddubs_epi16(dx, weights));
@@ -370,11 +381,13 @@ ZUNT_WIDE_VBMI_TARGET bool multiply_wide_impl(Bytes a, Bytes b, lnm_number* dst,
     const __m512i bt = _mm512_permutexvar_epi16(_mm512_load_si512(kPick.w[t]), py);
     c[t] = _mm512_madd_epi16(at, bt);
   }
-  __m512i acc = _mm512_add_epi32(_mm512_add_epi32(c[0], c[1]), _mm512_add_epi32(_mm512_add_epi32(c[2], c[3]), c[4]));
+  __m512i acc =
+      _mm512_add_epi32(_mm512_add_epi32(c[0], c[1]), _mm512_add_epi32(_mm512_add_epi32(c[2], c[3]), c[4]));
   // E: 32-bit lane I holds d_2I Q_(10-I) + d_2I+1 e_(20-2I) for I = 1..9; index 15 is zero,
   // indexes from 32 pick the second operand's digits.
-  alignas(64) static constexpr uint16_t kRest[32] = {15, 15, 9,  50, 8,  48, 7,  46, 6,  44, 5,  42, 4,  40, 3,  38,
-                                                     2,  36, 1,  34, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
+  alignas(64) static constexpr uint16_t kRest[32] = {15, 15, 9,  50, 8,  48, 7,  46, 6,  44, 5,
+                                                     42, 4,  40, 3,  38, 2,  36, 1,  34, 15, 15,
+                                                     15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
   const __m512i er = _mm512_madd_epi16(ex, _mm512_permutex2var_epi16(py, _mm512_load_si512(kRest), ey));
   const int32_t rest = _mm512_reduce_add_epi32(er);
   acc = _mm512_mask_add_epi32(acc, 1u << 11, acc, _mm512_set1_epi32(100 * rest));
@@ -386,21 +399,25 @@ ZUNT_WIDE_VBMI_TARGET bool multiply_wide_impl(Bytes a, Bytes b, lnm_number* dst,
   const __m512i q1 = _mm512_or_si512(qe, _mm512_slli_epi64(qo, 32));
   const __m512i ten4 = _mm512_set1_epi32(10000);
   const __m512i zero = _mm512_setzero_si512();
-  const __m512i s1 = _mm512_add_epi32(_mm512_sub_epi32(acc, _mm512_mullo_epi32(q1, ten4)), _mm512_alignr_epi32(zero, q1, 1));
+  const __m512i s1 =
+      _mm512_add_epi32(_mm512_sub_epi32(acc, _mm512_mullo_epi32(q1, ten4)), _mm512_alignr_epi32(zero, q1, 1));
   // Second pass on values below 2^17, exact in single precision: (s + 1/2) / 10^4 truncated.
   const __m512i q2 = _mm512_cvttps_epi32(
       _mm512_fmadd_ps(_mm512_cvtepi32_ps(s1), _mm512_set1_ps(1e-4f), _mm512_set1_ps(0.5e-4f)));
-  const __m512i s2 = _mm512_add_epi32(_mm512_sub_epi32(s1, _mm512_mullo_epi32(q2, ten4)), _mm512_alignr_epi32(zero, q2, 1));
+  const __m512i s2 =
+      _mm512_add_epi32(_mm512_sub_epi32(s1, _mm512_mullo_epi32(q2, ten4)), _mm512_alignr_epi32(zero, q2, 1));
   if (__builtin_expect(_mm512_cmpge_epi32_mask(s2, ten4) != 0, 0)) return false;
   // Column j (below 10^4) as the digit of position 2j - 1 in byte 0 and 2j in byte 1:
   // (v * 41944) >> 22 is v / 100 below 10^4.
-  const __m512i hi = _mm512_srli_epi16(_mm512_mulhi_epu16(s2, _mm512_set1_epi16(static_cast<short>(41944))), 6);
+  const __m512i hi =
+      _mm512_srli_epi16(_mm512_mulhi_epu16(s2, _mm512_set1_epi16(static_cast<short>(41944))), 6);
   const __m512i lo = _mm512_sub_epi16(s2, _mm512_mullo_epi16(hi, _mm512_set1_epi16(100)));
   const __m512i cols = _mm512_or_si512(hi, _mm512_slli_epi16(lo, 8));
   // Byte k holds position 22 - k: byte 4j + 1 of the columns for an even position 2j, byte
   // 4j for an odd one 2j - 1; byte 2 is zero.
-  alignas(64) static constexpr uint8_t kOrder[64] = {45, 44, 41, 40, 37, 36, 33, 32, 29, 28, 25, 24, 21, 20, 17, 16,
-                                                     13, 12, 9,  8,  5,  4,  1,  0,  2,  2,  2,  2,  2,  2,  2,  2};
+  alignas(64) static constexpr uint8_t kOrder[64] = {45, 44, 41, 40, 37, 36, 33, 32, 29, 28, 25,
+                                                     24, 21, 20, 17, 16, 13, 12, 9,  8,  5,  4,
+                                                     1,  0,  2,  2,  2,  2,  2,  2,  2,  2};
   const __m256i r = _mm512_castsi512_si256(_mm512_permutexvar_epi8(_mm512_load_si512(kOrder), cols));
   finish_wide(r, ep - 23, 51, neg, dst, dstlen);
   return true;
@@ -413,17 +430,26 @@ ZUNT_WIDE_VBMI_TARGET bool multiply_wide_impl(Bytes a, Bytes b, lnm_number* dst,
 inline bool wide_supported() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("bmi2");
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+         __builtin_cpu_supports("bmi2");
 }
 // ... and the byte permutations the addition and multiplication kernels use.
-inline bool wide_vbmi_supported() { return wide_supported() && __builtin_cpu_supports("avx512vbmi"); }
+inline bool wide_vbmi_supported() {
+  return wide_supported() && __builtin_cpu_supports("avx512vbmi");
+}
 
 }  // namespace
 
-bool avx512_usable() { return wide_supported(); }
-bool avx512_vbmi_usable() { return wide_vbmi_supported(); }
+bool avx512_usable() {
+  return wide_supported();
+}
+bool avx512_vbmi_usable() {
+  return wide_vbmi_supported();
+}
 
-bool divide_avx512(Bytes a, Bytes b, lnm_number* dst, int32_t* dstlen) { return divide_wide_impl(a, b, dst, dstlen); }
+bool divide_avx512(Bytes a, Bytes b, lnm_number* dst, int32_t* dstlen) {
+  return divide_wide_impl(a, b, dst, dstlen);
+}
 
 bool multiply_avx512(Bytes a, Bytes b, lnm_number* dst, int32_t* dstlen) {
   return multiply_wide_impl(a, b, dst, dstlen);
@@ -435,11 +461,21 @@ bool add_sub_avx512(Bytes a, Bytes b, bool subtract, lnm_number* dst, int32_t* d
 
 #else
 
-bool avx512_usable() { return false; }
-bool avx512_vbmi_usable() { return false; }
-bool divide_avx512(Bytes, Bytes, lnm_number*, int32_t*) { return false; }
-bool add_sub_avx512(Bytes, Bytes, bool, lnm_number*, int32_t*) { return false; }
-bool multiply_avx512(Bytes, Bytes, lnm_number*, int32_t*) { return false; }
+bool avx512_usable() {
+  return false;
+}
+bool avx512_vbmi_usable() {
+  return false;
+}
+bool divide_avx512(Bytes, Bytes, lnm_number*, int32_t*) {
+  return false;
+}
+bool add_sub_avx512(Bytes, Bytes, bool, lnm_number*, int32_t*) {
+  return false;
+}
+bool multiply_avx512(Bytes, Bytes, lnm_number*, int32_t*) {
+  return false;
+}
 
 #endif
 

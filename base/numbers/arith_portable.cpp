@@ -107,7 +107,8 @@ __attribute__((always_inline)) inline bool decode(Bytes b, Fast& f) {
 }  // namespace
 
 void store_window(bool neg, int e, const DigitWindow& win, int round_at, lnm_number* dst, int32_t* dstlen) {
-  finish_be(neg, e, to_be(Window{{win.w[0], win.w[1], win.w[2]}}), static_cast<unsigned>(round_at), dst, dstlen);
+  finish_be(neg, e, to_be(Window{{win.w[0], win.w[1], win.w[2]}}), static_cast<unsigned>(round_at), dst,
+            dstlen);
 }
 
 bool add_sub_fast(Bytes a, Bytes b, bool subtract, lnm_number* dst, int32_t* dstlen) {
@@ -133,7 +134,8 @@ bool add_sub_fast(Bytes a, Bytes b, bool subtract, lnm_number* dst, int32_t* dst
   Be small{by.h ^ t.h, by.m ^ t.m, by.l ^ t.l};
   const int eb = x.e > y.e ? x.e : y.e;
   const int s = eb - (x.e > y.e ? y.e : x.e);
-  const bool neg = ((static_cast<uint32_t>(x.neg) & ~sw) | (static_cast<uint32_t>(yneg) & sw)) != 0;  // for a magnitude addition both signs agree
+  const bool neg = ((static_cast<uint32_t>(x.neg) & ~sw) | (static_cast<uint32_t>(yneg) & sw)) !=
+                   0;  // for a magnitude addition both signs agree
   // The smaller operand in the 21-digit window at the larger one's leading position: digits
   // from position 21 on are dropped, and a shift of 21 or more leaves nothing.
   small = later(small, static_cast<unsigned>(s > 23 ? 23 : s));
@@ -174,7 +176,9 @@ bool add_sub_fast(Bytes a, Bytes b, bool subtract, lnm_number* dst, int32_t* dst
 namespace {
 
 // Digit i (0..23) of a window.
-inline uint64_t digit(const Window& w, int i) { return (w.w[i / 8] >> (8 * (i % 8))) & 0xFF; }
+inline uint64_t digit(const Window& w, int i) {
+  return (w.w[i / 8] >> (8 * (i % 8))) & 0xFF;
+}
 
 // The digits of a window as five limbs of four digits each (limb I = digits 4I .. 4I + 3),
 // and the first two digits of each limb as a pair (100 d_4I + d_4I+1).
@@ -275,7 +279,8 @@ bool multiply_fast(Bytes a, Bytes b, lnm_number* dst, int32_t* dstlen) {
   g[5] = carry;  // below 10^6: the carry word and position 0..1
   // Words of the accumulation: column m holds words 19 - 4m .. 22 - 4m (word = position + 1).
   // In byte order that is g[5] g[4] ... g[0] from word -1 on.
-  Window w{{chunk(g[5]) | (chunk(g[4]) << 32), chunk(g[3]) | (chunk(g[2]) << 32), chunk(g[1]) | (chunk(g[0]) << 32)}};
+  Window w{{chunk(g[5]) | (chunk(g[4]) << 32), chunk(g[3]) | (chunk(g[2]) << 32),
+            chunk(g[1]) | (chunk(g[0]) << 32)}};
   const int carry_word = g[5] >= 10000;  // word 0 is not zero
   const int e = ep - 1 + carry_word;
   if (e < kMinExp) {
@@ -374,7 +379,7 @@ void divide_digits(const Digits& a, const Digits& b, lnm_number* dst, int32_t* d
   const int64_t tk = static_cast<int64_t>(t.t) * 100 + y3;
   int32_t r = x[0] * 100 + x[1];
   int32_t q1 = 0, q2 = 0;  // the two previous quotient words
-  r = r * 100 + x[2];  // position 2 has no pending subtractions
+  r = r * 100 + x[2];      // position 2 has no pending subtractions
   for (int p = 2; p <= 23; ++p) {
     const int32_t w = t.div(r);
     q[p - 1] = w;
@@ -399,8 +404,8 @@ void divide_digits(const Digits& a, const Digits& b, lnm_number* dst, int32_t* d
     q2 = q1;
     q1 = w;
     // r * 100 alone may pass 2^31; the difference does not.
-    r = static_cast<int32_t>(static_cast<int64_t>(r) * 100 - static_cast<int64_t>(w) * tk) + x[p + 1] - older -
-        q2 * y4;
+    r = static_cast<int32_t>(static_cast<int64_t>(r) * 100 - static_cast<int64_t>(w) * tk) + x[p + 1] -
+        older - q2 * y4;
   }
   finish_quotient(neg, dexp, q, dst, dstlen);
 }

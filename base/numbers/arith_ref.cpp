@@ -266,7 +266,9 @@ int unpack_int(int32_t n, int32_t* w, int* exp, int* first, int* end) {
 // Packs digits d[0..n) (any ints; normally 0..99, the first possibly carrying) with exponent
 // e of d[0]: leading zeros lower e, rounding up at the 21st digit when it is 51 or more.
 namespace {
-inline int32_t clamp_digit(int32_t v) { return v < 0 ? 0 : (v > 99 ? 99 : v); }
+inline int32_t clamp_digit(int32_t v) {
+  return v < 0 ? 0 : (v > 99 ? 99 : v);
+}
 }  // namespace
 
 void pack_words(bool neg, int e, const int32_t* d, int n, lnm_number* dst, int32_t* dstlen) {
@@ -429,7 +431,9 @@ void pack_valid(bool neg, int e, const int32_t* d, int n, lnm_number* dst, int32
 }
 
 // floor(v / 100) for any v.
-inline int32_t floor_div100(int32_t v) { return v >= 0 ? v / 100 : -((99 - v) / 100); }
+inline int32_t floor_div100(int32_t v) {
+  return v >= 0 ? v / 100 : -((99 - v) / 100);
+}
 
 }  // namespace
 

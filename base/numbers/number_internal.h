@@ -36,10 +36,18 @@ inline Bytes operand(const lnm_number* n, int32_t len, uint8_t* scratch) {
   return {n, len > LNM_MAXLEN ? LNM_MAXLEN : len};
 }
 
-inline bool is_zero(Bytes b) { return b.n == 1 && b.p[0] == kZeroByte; }
-inline bool is_neg_inf(Bytes b) { return b.n == 1 && b.p[0] == 0x00; }
-inline bool is_pos_inf(Bytes b) { return b.n >= 2 && b.p[0] == 0xFF && b.p[1] == 101; }
-inline bool is_negative(Bytes b) { return (b.p[0] & 0x80) == 0; }
+inline bool is_zero(Bytes b) {
+  return b.n == 1 && b.p[0] == kZeroByte;
+}
+inline bool is_neg_inf(Bytes b) {
+  return b.n == 1 && b.p[0] == 0x00;
+}
+inline bool is_pos_inf(Bytes b) {
+  return b.n >= 2 && b.p[0] == 0xFF && b.p[1] == 101;
+}
+inline bool is_negative(Bytes b) {
+  return (b.p[0] & 0x80) == 0;
+}
 
 // Writes n result bytes (n <= 21) in the form the length pointer selects. The bytes may
 // overlap the destination.

@@ -15,15 +15,15 @@ using namespace zunt::num;
 
 extern "C" {
 
-const lnm_number lnmpi[LNM_MAXBUF] = {21, 0xC1, 3 + 1, 14 + 1, 15 + 1, 92 + 1, 65 + 1, 35 + 1, 89 + 1,
-                                               79 + 1, 32 + 1, 38 + 1, 46 + 1, 26 + 1, 43 + 1, 38 + 1, 32 + 1,
-                                               79 + 1, 50 + 1, 28 + 1, 84 + 1, 19 + 1};
-const lnm_number lnme[LNM_MAXBUF] = {21, 0xC1, 2 + 1, 71 + 1, 82 + 1, 81 + 1, 82 + 1, 84 + 1, 59 + 1,
-                                              4 + 1, 52 + 1, 35 + 1, 36 + 1, 2 + 1, 87 + 1, 47 + 1, 13 + 1,
-                                              52 + 1, 66 + 1, 24 + 1, 97 + 1, 75 + 1};
-const lnm_number lnml10[LNM_MAXBUF] = {21, 0xC1, 2 + 1, 30 + 1, 25 + 1, 85 + 1, 9 + 1, 29 + 1, 94 + 1,
-                                                4 + 1, 56 + 1, 84 + 1, 1 + 1, 79 + 1, 91 + 1, 45 + 1, 46 + 1,
-                                                84 + 1, 36 + 1, 42 + 1, 7 + 1, 60 + 1};
+const lnm_number lnmpi[LNM_MAXBUF] = {21,     0xC1,   3 + 1,  14 + 1, 15 + 1, 92 + 1, 65 + 1, 35 + 1,
+                                      89 + 1, 79 + 1, 32 + 1, 38 + 1, 46 + 1, 26 + 1, 43 + 1, 38 + 1,
+                                      32 + 1, 79 + 1, 50 + 1, 28 + 1, 84 + 1, 19 + 1};
+const lnm_number lnme[LNM_MAXBUF] = {21,     0xC1,   2 + 1,  71 + 1, 82 + 1, 81 + 1, 82 + 1, 84 + 1,
+                                     59 + 1, 4 + 1,  52 + 1, 35 + 1, 36 + 1, 2 + 1,  87 + 1, 47 + 1,
+                                     13 + 1, 52 + 1, 66 + 1, 24 + 1, 97 + 1, 75 + 1};
+const lnm_number lnml10[LNM_MAXBUF] = {21,     0xC1,   2 + 1,  30 + 1, 25 + 1, 85 + 1, 9 + 1,  29 + 1,
+                                       94 + 1, 4 + 1,  56 + 1, 84 + 1, 1 + 1,  79 + 1, 91 + 1, 45 + 1,
+                                       46 + 1, 84 + 1, 36 + 1, 42 + 1, 7 + 1,  60 + 1};
 
 }  // extern "C"
 
@@ -31,7 +31,9 @@ namespace zunt::num {
 
 namespace {
 
-inline uint8_t clamp_byte(int b, int lo, int hi) { return static_cast<uint8_t>(b < lo ? lo : (b > hi ? hi : b)); }
+inline uint8_t clamp_byte(int b, int lo, int hi) {
+  return static_cast<uint8_t>(b < lo ? lo : (b > hi ? hi : b));
+}
 
 // Bare digit values of a value's mantissa (terminator dropped), clamped to 0..99.
 int read_digits(Bytes b, bool negative, uint8_t* d) {
@@ -42,7 +44,9 @@ int read_digits(Bytes b, bool negative, uint8_t* d) {
   return n;
 }
 
-inline int exponent_of(uint8_t e) { return (e & 0x80) ? e - 193 : 62 - e; }
+inline int exponent_of(uint8_t e) {
+  return (e & 0x80) ? e - 193 : 62 - e;
+}
 
 // Magnitude of a machine integer as base-100 digits, most significant first; returns the count.
 int magnitude_digits(uint32_t mag, uint8_t* d) {
@@ -70,19 +74,22 @@ int encode_magnitude(bool negative, uint32_t mag, uint8_t* out) {
 
 // Correctly rounded 100^E for E = -65..65 (index E + 65).
 constexpr double kPow100[] = {
-    1e-130, 1e-128, 1e-126, 1e-124, 1e-122, 1e-120, 1e-118, 1e-116, 1e-114, 1e-112, 1e-110, 1e-108, 1e-106, 1e-104,
-    1e-102, 1e-100, 1e-98,  1e-96,  1e-94,  1e-92,  1e-90,  1e-88,  1e-86,  1e-84,  1e-82,  1e-80,  1e-78,  1e-76,
-    1e-74,  1e-72,  1e-70,  1e-68,  1e-66,  1e-64,  1e-62,  1e-60,  1e-58,  1e-56,  1e-54,  1e-52,  1e-50,  1e-48,
-    1e-46,  1e-44,  1e-42,  1e-40,  1e-38,  1e-36,  1e-34,  1e-32,  1e-30,  1e-28,  1e-26,  1e-24,  1e-22,  1e-20,
-    1e-18,  1e-16,  1e-14,  1e-12,  1e-10,  1e-8,   1e-6,   1e-4,   1e-2,   1e0,    1e2,    1e4,    1e6,    1e8,
-    1e10,   1e12,   1e14,   1e16,   1e18,   1e20,   1e22,   1e24,   1e26,   1e28,   1e30,   1e32,   1e34,   1e36,
-    1e38,   1e40,   1e42,   1e44,   1e46,   1e48,   1e50,   1e52,   1e54,   1e56,   1e58,   1e60,   1e62,   1e64,
-    1e66,   1e68,   1e70,   1e72,   1e74,   1e76,   1e78,   1e80,   1e82,   1e84,   1e86,   1e88,   1e90,   1e92,
-    1e94,   1e96,   1e98,   1e100,  1e102,  1e104,  1e106,  1e108,  1e110,  1e112,  1e114,  1e116,  1e118,  1e120,
-    1e122,  1e124,  1e126,  1e128,  1e130};
+    1e-130, 1e-128, 1e-126, 1e-124, 1e-122, 1e-120, 1e-118, 1e-116, 1e-114, 1e-112, 1e-110, 1e-108,
+    1e-106, 1e-104, 1e-102, 1e-100, 1e-98,  1e-96,  1e-94,  1e-92,  1e-90,  1e-88,  1e-86,  1e-84,
+    1e-82,  1e-80,  1e-78,  1e-76,  1e-74,  1e-72,  1e-70,  1e-68,  1e-66,  1e-64,  1e-62,  1e-60,
+    1e-58,  1e-56,  1e-54,  1e-52,  1e-50,  1e-48,  1e-46,  1e-44,  1e-42,  1e-40,  1e-38,  1e-36,
+    1e-34,  1e-32,  1e-30,  1e-28,  1e-26,  1e-24,  1e-22,  1e-20,  1e-18,  1e-16,  1e-14,  1e-12,
+    1e-10,  1e-8,   1e-6,   1e-4,   1e-2,   1e0,    1e2,    1e4,    1e6,    1e8,    1e10,   1e12,
+    1e14,   1e16,   1e18,   1e20,   1e22,   1e24,   1e26,   1e28,   1e30,   1e32,   1e34,   1e36,
+    1e38,   1e40,   1e42,   1e44,   1e46,   1e48,   1e50,   1e52,   1e54,   1e56,   1e58,   1e60,
+    1e62,   1e64,   1e66,   1e68,   1e70,   1e72,   1e74,   1e76,   1e78,   1e80,   1e82,   1e84,
+    1e86,   1e88,   1e90,   1e92,   1e94,   1e96,   1e98,   1e100,  1e102,  1e104,  1e106,  1e108,
+    1e110,  1e112,  1e114,  1e116,  1e118,  1e120,  1e122,  1e124,  1e126,  1e128,  1e130};
 static_assert(sizeof kPow100 / sizeof kPow100[0] == 131);
 
-inline double pow100(int e) { return kPow100[e + 65]; }
+inline double pow100(int e) {
+  return kPow100[e + 65];
+}
 
 }  // namespace
 
@@ -404,7 +411,8 @@ ZUNT_API void lnmnur(const lnm_number* n, int32_t len, void* fval, int32_t size)
   int count = u[0];
   double v = 0.0;
   if (count >= 1 && u[2] == 100) {
-    v = size == 8 ? std::numeric_limits<double>::max() : static_cast<double>(std::numeric_limits<float>::max());
+    v = size == 8 ? std::numeric_limits<double>::max()
+                  : static_cast<double>(std::numeric_limits<float>::max());
   } else {
     int P = u[1] - 65 + 1;
     int lim = count < 19 ? count : 19;

@@ -30,10 +30,14 @@ inline uint64_t load64(const uint8_t* p) {
   std::memcpy(&v, p, 8);
   return v;
 }
-inline void store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+inline void store64(uint8_t* p, uint64_t v) {
+  std::memcpy(p, &v, 8);
+}
 
 // Bytes whose value is 100 or more (bit 7 of each such byte).
-inline uint64_t ge100(uint64_t x) { return (((x & ~kHigh) + 0x1C1C1C1C1C1C1C1Cull) | x) & kHigh; }
+inline uint64_t ge100(uint64_t x) {
+  return (((x & ~kHigh) + 0x1C1C1C1C1C1C1C1Cull) | x) & kHigh;
+}
 
 struct Window {
   uint64_t w[3];  // digits 0..23, first digit in the low byte of w[0]
@@ -56,7 +60,8 @@ inline Window load_image(const uint8_t* p, int len) {
     std::memcpy(&b, p + len - 4, 4);
     r.w[0] = a | (static_cast<uint64_t>(b) << (8 * (len - 4)));
   } else {
-    r.w[0] = p[0] | (len > 1 ? static_cast<uint64_t>(p[1]) << 8 : 0) | (len > 2 ? static_cast<uint64_t>(p[2]) << 16 : 0);
+    r.w[0] = p[0] | (len > 1 ? static_cast<uint64_t>(p[1]) << 8 : 0) |
+             (len > 2 ? static_cast<uint64_t>(p[2]) << 16 : 0);
   }
   return r;
 }
@@ -89,19 +94,27 @@ constexpr uint64_t kByteMask[9] = {0,
                                    0xFFFFFFFFFFFFull,
                                    0xFFFFFFFFFFFFFFull,
                                    ~0ull};
-inline int clamp_bytes(int k) { return k < 0 ? 0 : (k > 8 ? 8 : k); }
+inline int clamp_bytes(int k) {
+  return k < 0 ? 0 : (k > 8 ? 8 : k);
+}
 
-inline uint64_t bswap(uint64_t x) { return __builtin_bswap64(x); }
+inline uint64_t bswap(uint64_t x) {
+  return __builtin_bswap64(x);
+}
 
 // A window as a 192-bit integer: position 0 in the top byte of h, position 23 in the low byte
 // of l.
 struct Be {
   uint64_t h, m, l;
 };
-inline Be to_be(const Window& w) { return Be{bswap(w.w[0]), bswap(w.w[1]), bswap(w.w[2])}; }
+inline Be to_be(const Window& w) {
+  return Be{bswap(w.w[0]), bswap(w.w[1]), bswap(w.w[2])};
+}
 
 // All ones when c holds, else zero.
-inline uint64_t all_if(bool c) { return 0 - static_cast<uint64_t>(c); }
+inline uint64_t all_if(bool c) {
+  return 0 - static_cast<uint64_t>(c);
+}
 
 // The window moved toward later positions by s digits (0..23), the first s positions zero.
 inline Be later(const Be& v, unsigned s) {
@@ -184,7 +197,8 @@ inline unsigned trail_zero_bits(const Be& v) {
 // range: with more than 20 digits the 20th goes up by one when the 21st is at least round_at
 // (a carry through 20 nines gives 1 with e + 1, an infinity beyond the range). Then encodes it
 // without its trailing zero digits and stores it.
-__attribute__((always_inline)) inline void finish_be(bool neg, int e, Be r, unsigned round_at, lnm_number* dst, int32_t* dstlen) {
+__attribute__((always_inline)) inline void finish_be(bool neg, int e, Be r, unsigned round_at,
+                                                     lnm_number* dst, int32_t* dstlen) {
   const uint64_t up = ((r.l >> 24) & 0xFF) >= round_at;  // position 20 (0 with 20 digits or fewer)
   r.l = (r.l & 0xFFFFFFFF00000000ull) + (up << 32);      // positions 20..23 cut, the 20th raised
   if (__builtin_expect(((r.l >> 32) & 0xFF) == 100, 0)) {
@@ -222,7 +236,6 @@ __attribute__((always_inline)) inline void finish_be(bool neg, int e, Be r, unsi
     dst[0] = static_cast<uint8_t>(n);
   }
 }
-
 
 }  // namespace
 }  // namespace zunt::num

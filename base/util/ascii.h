@@ -7,12 +7,24 @@
 
 namespace zunt::util {
 
-constexpr bool is_upper(uint8_t c) noexcept { return c >= 'A' && c <= 'Z'; }
-constexpr bool is_lower(uint8_t c) noexcept { return c >= 'a' && c <= 'z'; }
-constexpr bool is_alpha(uint8_t c) noexcept { return is_upper(c) || is_lower(c); }
-constexpr bool is_space(uint8_t c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
-constexpr uint8_t to_lower(uint8_t c) noexcept { return is_upper(c) ? uint8_t(c + 32) : c; }
-constexpr uint8_t to_upper(uint8_t c) noexcept { return is_lower(c) ? uint8_t(c - 32) : c; }
+constexpr bool is_upper(uint8_t c) noexcept {
+  return c >= 'A' && c <= 'Z';
+}
+constexpr bool is_lower(uint8_t c) noexcept {
+  return c >= 'a' && c <= 'z';
+}
+constexpr bool is_alpha(uint8_t c) noexcept {
+  return is_upper(c) || is_lower(c);
+}
+constexpr bool is_space(uint8_t c) noexcept {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+constexpr uint8_t to_lower(uint8_t c) noexcept {
+  return is_upper(c) ? uint8_t(c + 32) : c;
+}
+constexpr uint8_t to_upper(uint8_t c) noexcept {
+  return is_lower(c) ? uint8_t(c - 32) : c;
+}
 
 }  // namespace zunt::util
 

@@ -2,7 +2,9 @@
 #include "zunt/util.h"
 
 namespace {
-constexpr uint32_t bytes_for(uint32_t n) { return n / 8 + (n % 8 != 0); }
+constexpr uint32_t bytes_for(uint32_t n) {
+  return n / 8 + (n % 8 != 0);
+}
 }  // namespace
 
 extern "C" {

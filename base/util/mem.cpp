@@ -76,9 +76,13 @@ void* lmeme2a(void* dst, const void* src, uint32_t n) {
   return map_copy(dst, src, n, [](uint8_t c) { return kE2A.b[c]; });
 }
 
-void* lmemlo(void* dst, const void* src, uint32_t n) { return map_copy(dst, src, n, to_lower); }
+void* lmemlo(void* dst, const void* src, uint32_t n) {
+  return map_copy(dst, src, n, to_lower);
+}
 
-void* lmemup(void* dst, const void* src, uint32_t n) { return map_copy(dst, src, n, to_upper); }
+void* lmemup(void* dst, const void* src, uint32_t n) {
+  return map_copy(dst, src, n, to_upper);
+}
 
 int32_t lmemlcomp(const void* a, const void* b, uint32_t n) {
   const auto* p = static_cast<const uint8_t*>(a);
@@ -111,8 +115,8 @@ uint32_t lmemsub(const void* block, uint32_t len, const void* pat, uint32_t patl
   return hit ? uint32_t(static_cast<const uint8_t*>(hit) - static_cast<const uint8_t*>(block)) : len;
 }
 
-uint32_t lmemrep(void* block, uint32_t used, uint32_t cap, const void* pat, uint32_t patlen,
-                 const void* rep, uint32_t replen, void** stop) {
+uint32_t lmemrep(void* block, uint32_t used, uint32_t cap, const void* pat, uint32_t patlen, const void* rep,
+                 uint32_t replen, void** stop) {
   if (stop) *stop = nullptr;
   auto* b = static_cast<uint8_t*>(block);
   if (patlen == 0 || used < patlen) return used;
@@ -134,8 +138,8 @@ uint32_t lmemrep(void* block, uint32_t used, uint32_t cap, const void* pat, uint
   return used;
 }
 
-uint32_t lmemcpr(void* dst, uint32_t cap, const void* src, uint32_t srclen, const void* pat,
-                 uint32_t patlen, const void* rep, uint32_t replen, uint32_t* unconsumed) {
+uint32_t lmemcpr(void* dst, uint32_t cap, const void* src, uint32_t srclen, const void* pat, uint32_t patlen,
+                 const void* rep, uint32_t replen, uint32_t* unconsumed) {
   auto* d = static_cast<uint8_t*>(dst);
   const auto* s = static_cast<const uint8_t*>(src);
   const auto* p = static_cast<const uint8_t*>(pat);

@@ -77,8 +77,8 @@ void lmfsrt(void* array, uint32_t count, uint32_t size, int (*cmp)(const void*, 
   heapsort(array, count, size, [cmp](const void* x, const void* y) { return cmp(x, y) > 0; });
 }
 
-void lmfsrx(void* array, uint32_t count, uint32_t size,
-            int (*cmp)(void*, const void*, const void*), void* ctx) {
+void lmfsrx(void* array, uint32_t count, uint32_t size, int (*cmp)(void*, const void*, const void*),
+            void* ctx) {
   if (!cmp) return;
   heapsort(array, count, size, [cmp, ctx](const void* x, const void* y) { return cmp(ctx, x, y) > 0; });
 }

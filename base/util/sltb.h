@@ -3,9 +3,10 @@
 // drive each step on its own.
 #pragma once
 
+#include <platform/files.h>
+
 #include <cstdint>
 
-#include <platform/files.h>
 #include "zunt/config.h"
 
 namespace zunt::cfg {
@@ -13,14 +14,14 @@ namespace zunt::cfg {
 // Kinds of a cached answer.
 enum : int32_t { kValue = 0, kNotFound = -1, kFailed = -2 };
 
-constexpr uint32_t kMaxEntries = 20;  // cache entries kept, newest first
-constexpr uint32_t kMaxChain = 255;   // chained rounds before a lookup counts as looping
-constexpr uint32_t kLineBuffer = 256; // bytes of a configuration-file line, NUL included
+constexpr uint32_t kMaxEntries = 20;   // cache entries kept, newest first
+constexpr uint32_t kMaxChain = 255;    // chained rounds before a lookup counts as looping
+constexpr uint32_t kLineBuffer = 256;  // bytes of a configuration-file line, NUL included
 
 struct Answer {
-  int32_t kind;                      // kValue, kNotFound or kFailed
-  uint32_t len;                      // value length (kValue only)
-  char value[SLTB_MAXVALUE + 1];     // NUL-terminated value (kValue only)
+  int32_t kind;                   // kValue, kNotFound or kFailed
+  uint32_t len;                   // value length (kValue only)
+  char value[SLTB_MAXVALUE + 1];  // NUL-terminated value (kValue only)
 };
 
 // The cached answer for name (compared ignoring case); false when the cache has none.

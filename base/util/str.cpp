@@ -26,9 +26,13 @@ char* map_string(char* dst, const char* src, Map map) {
 
 extern "C" {
 
-char* lstrlo(char* dst, const char* src) { return map_string(dst, src, to_lower); }
+char* lstrlo(char* dst, const char* src) {
+  return map_string(dst, src, to_lower);
+}
 
-char* lstrup(char* dst, const char* src) { return map_string(dst, src, to_upper); }
+char* lstrup(char* dst, const char* src) {
+  return map_string(dst, src, to_upper);
+}
 
 char* lstrcp(char* dst, const char* src) {
   bool in_word = false;

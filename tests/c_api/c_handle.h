@@ -4,7 +4,6 @@
 #define ZUNT_C_HANDLE_H
 
 #include <string.h>
-
 #include <zunt/nls.h>
 
 #include "c_check.h"

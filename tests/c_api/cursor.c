@@ -4,7 +4,6 @@
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
-
 #include <zunt/cursor.h>
 
 #include "c_check.h"

@@ -1,7 +1,6 @@
 /* Linguistic comparison, keys, case mapping and the normalised forms from C through the
  * shared library. */
 #include <string.h>
-
 #include <zunt/ldstr.h>
 #include <zunt/linguistic.h>
 
@@ -33,9 +32,14 @@ int main(void) {
   CHECK(rem == 0 && memcmp(key, want_key, 6) == 0);
 
   memset(&st, 0, sizeof st);
-  CHECK(lircpu(out, sizeof out, "stra\xDF" "e", 6, &xde, &st) == 7);
+  CHECK(lircpu(out, sizeof out,
+               "stra\xDF"
+               "e",
+               6, &xde, &st) == 7);
   CHECK(memcmp(out, "STRASSE", 7) == 0 && st.count == 6);
-  CHECK(lircmp("Stra\xDF" "e", 6, "Strasse", 7, &xde, &st) > 0);
+  CHECK(lircmp("Stra\xDF"
+               "e",
+               6, "Strasse", 7, &xde, &st) > 0);
 
   CHECK(lirnorm(units, sizeof units, "ab", 2, NULL) == 4);
   CHECK(memcmp(units, want_units, 4) == 0);

@@ -3,7 +3,6 @@
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
-
 #include <zunt/nls.h>
 
 #include "c_check.h"

@@ -2,12 +2,12 @@
  * machine integers, add, multiply, divide and negate them, and read the results back. */
 #include <stdio.h>
 #include <string.h>
-
 #include <zunt/numbers.h>
 
 static int failures = 0;
 
-static void expect_bytes(const char *what, const lnm_number *got, int32_t n, const unsigned char *want, int32_t wn) {
+static void expect_bytes(const char* what, const lnm_number* got, int32_t n, const unsigned char* want,
+                         int32_t wn) {
   if (n != wn || memcmp(got, want, (size_t)n) != 0) {
     int32_t i;
     printf("FAIL %s:", what);
@@ -22,9 +22,9 @@ int main(void) {
   int32_t an = 0, bn = 0, rn = 0, v = 0;
   int32_t x = 1250, y = -4;
   double d = 0.0;
-  static const unsigned char sum[] = {0xC2, 0x0D, 0x2F};      /* 1246 */
+  static const unsigned char sum[] = {0xC2, 0x0D, 0x2F};              /* 1246 */
   static const unsigned char quot[] = {0x3D, 0x62, 0x59, 0x33, 0x66}; /* -312.5 */
-  static const unsigned char neg[] = {0x3D, 0x59, 0x37, 0x66};  /* -1246 */
+  static const unsigned char neg[] = {0x3D, 0x59, 0x37, 0x66};        /* -1246 */
 
   if (lnmmin(&x, 4, 2, a, &an) != 0 || lnmmin(&y, 4, 2, b, &bn) != 0) {
     printf("FAIL lnmmin\n");

@@ -1,7 +1,6 @@
 /* The string families from C through the shared library: a buffer copy closed with SI and
  * NUL, a cursor copy, digits and an append. */
 #include <string.h>
-
 #include <zunt/strings.h>
 
 #include "c_check.h"

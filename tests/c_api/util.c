@@ -2,7 +2,6 @@
  * functions with their NULL terminator, the exported empty string and a few results. */
 #include <stdio.h>
 #include <string.h>
-
 #include <zunt/config.h>
 #include <zunt/util.h>
 

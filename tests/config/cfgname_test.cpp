@@ -1,9 +1,9 @@
 // The name-squeezing and value-cleaning rules shared with the transport library.
+#include "util/cfgname.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "util/cfgname.h"
 
 namespace {
 

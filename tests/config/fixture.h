@@ -47,7 +47,8 @@ class ConfigSandbox : public ::testing::Test {
       again = false;
       for (char** e = environ; *e; ++e) {
         std::string kv = *e;
-        if (kv.size() > 3 && (kv[0] == 'Z' || kv[0] == 'z') && (kv[1] == 'T' || kv[1] == 't') && kv[2] == '_') {
+        if (kv.size() > 3 && (kv[0] == 'Z' || kv[0] == 'z') && (kv[1] == 'T' || kv[1] == 't') &&
+            kv[2] == '_') {
           unsetenv(kv.substr(0, kv.find('=')).c_str());
           again = true;
           break;

@@ -30,7 +30,8 @@ TEST(Exports, EveryListedNameResolves) {
     ++libs;
     void* h = dlopen(so.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(h, nullptr) << dlerror();
-    for (const auto& name : read_names(list)) EXPECT_NE(dlsym(h, name.c_str()), nullptr) << lib << ": " << name;
+    for (const auto& name : read_names(list))
+      EXPECT_NE(dlsym(h, name.c_str()), nullptr) << lib << ": " << name;
     EXPECT_EQ(dlclose(h), 0);
   }
   EXPECT_GE(libs, 1);

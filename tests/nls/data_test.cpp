@@ -20,7 +20,6 @@ using nls_testing::convert;
 using nls_testing::cs;
 using nls_testing::iconv_name;
 
-
 std::string to_utf8(const char* bytes, const char* set) {
   return convert(bytes, iconv_name(set), "UTF-8");
 }
@@ -166,9 +165,9 @@ TEST(NlsLanguages, NamesDecodeToTheListedWords) {
         EXPECT_EQ(to_utf8(entry, set), words[k]) << l->lang_name << " " << f.key << " " << k;
       }
     }
-    const std::pair<const char*, const char*> word_fields[] = {
-        {"yes", l->lang_yes}, {"no", l->lang_no}, {"ad", l->lang_ad},
-        {"bc", l->lang_bc},   {"am", l->lang_am}, {"pm", l->lang_pm}};
+    const std::pair<const char*, const char*> word_fields[] = {{"yes", l->lang_yes}, {"no", l->lang_no},
+                                                               {"ad", l->lang_ad},   {"bc", l->lang_bc},
+                                                               {"am", l->lang_am},   {"pm", l->lang_pm}};
     for (const auto& [key, stored] : word_fields) {
       bool hex_only = false;
       const std::string want = letters(b.at(key), &hex_only);
@@ -205,7 +204,9 @@ TEST(NlsLanguages, BytesGivenExactly) {
   const li_langdef* mx = liltbn[17];
   EXPECT_STREQ(es->lang_month_abbrevs[11], "dic");
   EXPECT_STREQ(mx->lang_month_abbrevs[11], "dec");
-  EXPECT_STREQ(liltbn[22]->lang_month_names[8], "rugs\xEC" "joer");
+  EXPECT_STREQ(liltbn[22]->lang_month_names[8],
+               "rugs\xEC"
+               "joer");
   EXPECT_EQ(liltbn[16]->lang_day_names, liltbn[14]->lang_day_names);  // shared arrays
 }
 

@@ -31,11 +31,11 @@ inline const li_sortdef* sort(const char* name) {
 // glibc's name of the encoding a text character set denotes, or null.
 inline const char* iconv_name(const char* set) {
   static const std::map<std::string, const char*> names = {
-      {"US7ASCII", "ASCII"},          {"WE8DEC", "DEC-MCS"},         {"WE8ISO8859P1", "ISO-8859-1"},
+      {"US7ASCII", "ASCII"},          {"WE8DEC", "DEC-MCS"},           {"WE8ISO8859P1", "ISO-8859-1"},
       {"EE8ISO8859P2", "ISO-8859-2"}, {"NEE8ISO8859P4", "ISO-8859-4"}, {"CL8ISO8859P5", "ISO-8859-5"},
-      {"AR8ISO8859P6", "ISO-8859-6"}, {"EL8ISO8859P7", "ISO-8859-7"}, {"WE8ISO8859P9", "ISO-8859-9"},
-      {"TH8TISASCII", "TIS-620"},     {"JA16EUC", "EUC-JP"},         {"KO16KSC5601", "EUC-KR"},
-      {"ZHS16CGB231280", "GB2312"},   {"ZHT32EUC", "EUC-TW"},        {"RU8PC855", "IBM855"},
+      {"AR8ISO8859P6", "ISO-8859-6"}, {"EL8ISO8859P7", "ISO-8859-7"},  {"WE8ISO8859P9", "ISO-8859-9"},
+      {"TH8TISASCII", "TIS-620"},     {"JA16EUC", "EUC-JP"},           {"KO16KSC5601", "EUC-KR"},
+      {"ZHS16CGB231280", "GB2312"},   {"ZHT32EUC", "EUC-TW"},          {"RU8PC855", "IBM855"},
   };
   auto it = names.find(set);
   return it == names.end() ? nullptr : it->second;

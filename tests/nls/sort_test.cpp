@@ -16,7 +16,6 @@ namespace {
 using nls_testing::cs;
 using nls_testing::sort;
 
-
 // The internal codes of UTF-8 text, through the named ISO 8859 set.
 std::vector<uint16_t> codes(const std::string& utf8, const char* set, const char* iconv_set) {
   const std::string bytes = nls_testing::convert(utf8, "UTF-8", iconv_set);
@@ -52,9 +51,9 @@ TEST(NlsSorts, TableOfSorts) {
   EXPECT_EQ(b->sort_base, nullptr);
   EXPECT_EQ(b->sort_features, 0);
   EXPECT_EQ(listab[LI_SORT_COUNT], nullptr);
-  const uint16_t features[LI_SORT_COUNT] = {0, 0, 0x15, 0, 0x15, 0, 0x15, 0, 0x17, 0, 0x02, 0, 0, 0,
-                                            0, 0, 0,  0, 0x05, 0, 0x15, 0, 0, 0x17, 0, 0, 0, 0x03,
-                                            0, 0x01, 0, 0, 0, 0, 0x03, 0, 0, 0};
+  const uint16_t features[LI_SORT_COUNT] = {0, 0,    0x15, 0,    0x15, 0,    0x15, 0,    0x17, 0, 0x02, 0, 0,
+                                            0, 0,    0,    0,    0,    0x05, 0,    0x15, 0,    0, 0x17, 0, 0,
+                                            0, 0x03, 0,    0x01, 0,    0,    0,    0,    0x03, 0, 0,    0};
   for (int i = 1; i < LI_SORT_COUNT; ++i) {
     const li_sortdef* s = listab[i];
     EXPECT_EQ(s->sort_features, features[i]) << s->sort_name;
@@ -152,8 +151,7 @@ TEST(NlsSorts, LanguagesOwnLetters) {
       {"TURKISH", kTurkish, "h<ı<i<j c<ç<d g<ğ<h o<ö<p s<ş<t u<ü<v I=ı İ=i"},
       {"LITHUANIAN", kBaltic, "c<č<d s<š<t z<ž i=y a=ą e=ę=ė u=ų=ū"},
       {"GREEK", kGreek, "α<β<γ<δ<ε<ζ<η<θ<ι<κ<λ<μ<ν<ξ<ο<π<ρ<σ<τ<υ<φ<χ<ψ<ω α=ά ι=ί=ϊ σ=ς z<α"},
-      {"RUSSIAN", kCyrillic,
-       "а<б<в<г<д<е<ж<з<и<й<к<л<м<н<о<п<р<с<т<у<ф<х<ц<ч<ш<щ<ъ<ы<ь<э<ю<я е=ё z<а"},
+      {"RUSSIAN", kCyrillic, "а<б<в<г<д<е<ж<з<и<й<к<л<м<н<о<п<р<с<т<у<ф<х<ц<ч<ш<щ<ъ<ы<ь<э<ю<я е=ё z<а"},
   };
   for (const Row& r : rows) {
     const li_sortdef* s = sort(r.sort);
@@ -319,8 +317,10 @@ TEST(NlsSorts, ExtendedSortLists) {
       for (int c = 0; c < LI_SORT_CODES; ++c)
         ASSERT_NE(s->sort_primary[c], k->p) << s->sort_name << " code " << c;
     }
-    for (const li_sort_special* u = s->sort_upper_specials; u && u->source_count; ++u) want[u->source[0]] |= 0x10;
-    for (const li_sort_special* b = s->sort_base_specials; b && b->source_count; ++b) want[b->source[0]] |= 0x40;
+    for (const li_sort_special* u = s->sort_upper_specials; u && u->source_count; ++u)
+      want[u->source[0]] |= 0x10;
+    for (const li_sort_special* b = s->sort_base_specials; b && b->source_count; ++b)
+      want[b->source[0]] |= 0x40;
     for (int c = 0; c < LI_SORT_CODES; ++c) {
       const unsigned char wc = want[static_cast<size_t>(c)];
       ASSERT_EQ(s->sort_code_flags[c], wc ? wc : 0x01) << s->sort_name << " code " << c;

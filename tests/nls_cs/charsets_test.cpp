@@ -123,7 +123,7 @@ TEST(SingleByte, NationalSevenBitSets) {
   const li_csdef* l1 = by_name("WE8ISO8859P1");
   EXPECT_EQ(d7->cs_from_code[l1->cs_to_code[0xC0]], 'A');   // À has a similar letter
   EXPECT_EQ(d7->cs_from_code[l1->cs_to_code[0xC4]], 0x5B);  // Ä is held
-  EXPECT_EQ(d7->cs_from_code[uint8_t{'['}], '?');                    // "[" is not
+  EXPECT_EQ(d7->cs_from_code[uint8_t{'['}], '?');           // "[" is not
   EXPECT_EQ(d7->cs_from_code[LI_CODE_NONE], '?');
   EXPECT_EQ(d7->cs_upper[0x7B], 0x5B);  // ä -> Ä
   EXPECT_EQ(d7->cs_lower[0x5D], 0x7D);  // Ü -> ü

@@ -165,7 +165,8 @@ TEST(Multibyte, ClassTreesAndCaseDeltasAgreeWithIconv) {
           EXPECT_EQ(cs->cs_mb_upper_delta[idx], 0);
           if (int32_t d = cs->cs_mb_lower_delta[idx]) {
             ++cased;
-            EXPECT_EQ(dec.decode(bytes_of(code + static_cast<uint32_t>(d), 2, o.host)), long(towlower(wint_t(u))))
+            EXPECT_EQ(dec.decode(bytes_of(code + static_cast<uint32_t>(d), 2, o.host)),
+                      long(towlower(wint_t(u))))
                 << o.set << std::hex << code;
           }
         }
@@ -174,7 +175,8 @@ TEST(Multibyte, ClassTreesAndCaseDeltasAgreeWithIconv) {
           EXPECT_EQ(cs->cs_mb_lower_delta[idx], 0);
           if (int32_t d = cs->cs_mb_upper_delta[idx]) {
             ++cased;
-            EXPECT_EQ(dec.decode(bytes_of(code + static_cast<uint32_t>(d), 2, o.host)), long(towupper(wint_t(u))))
+            EXPECT_EQ(dec.decode(bytes_of(code + static_cast<uint32_t>(d), 2, o.host)),
+                      long(towupper(wint_t(u))))
                 << o.set << std::hex << code;
           }
         }

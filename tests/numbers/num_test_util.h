@@ -31,7 +31,9 @@ inline std::string hex(const Num& v) {
   }
   return s;
 }
-inline std::ostream& operator<<(std::ostream& os, const Num& v) { return os << "[" << hex(v) << "]"; }
+inline std::ostream& operator<<(std::ostream& os, const Num& v) {
+  return os << "[" << hex(v) << "]";
+}
 
 inline Num bytes(std::initializer_list<int> l) {
   Num v;
@@ -83,8 +85,12 @@ inline Num dec(const char* s) {
   return digits(d, e, neg);
 }
 
-inline Num from_prefixed(const uint8_t* buf) { return Num{std::vector<uint8_t>(buf + 1, buf + 1 + buf[0])}; }
-inline Num from_bare(const uint8_t* buf, int32_t n) { return Num{std::vector<uint8_t>(buf, buf + n)}; }
+inline Num from_prefixed(const uint8_t* buf) {
+  return Num{std::vector<uint8_t>(buf + 1, buf + 1 + buf[0])};
+}
+inline Num from_bare(const uint8_t* buf, int32_t n) {
+  return Num{std::vector<uint8_t>(buf, buf + n)};
+}
 
 // True when v is in canonical form.
 inline bool canonical(const Num& v) {

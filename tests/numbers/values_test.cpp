@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "numbers/number_internal.h"
 #include "num_test_util.h"
+#include "numbers/number_internal.h"
 
 using namespace numtest;
 
@@ -273,9 +273,9 @@ TEST(NumberValues, DoubleToNumber) {
       {1e-4, dec("1e-4")},
       {12.345, dec("12.345")},
       {123456789.0, dec("123456789")},
-      {1.0 / 3.0, dec("0.33333333333333")},  // 14 significant digits for 0.1 <= x < 1
-      {2.0 / 3.0, dec("0.66666666666666")},  // digits are cut, not rounded
-      {10.0 / 3.0, dec("3.333333333333")},   // 13 for an even decimal exponent
+      {1.0 / 3.0, dec("0.33333333333333")},    // 14 significant digits for 0.1 <= x < 1
+      {2.0 / 3.0, dec("0.66666666666666")},    // digits are cut, not rounded
+      {10.0 / 3.0, dec("3.333333333333")},     // 13 for an even decimal exponent
       {100.0 / 3.0, dec("33.3333333333333")},  // 15 for an odd decimal exponent
       {1e125, dec("1e125")},
       {9.99999999999999e125, kPosInf},  // its 13 digits round up to 10^126
@@ -329,8 +329,8 @@ TEST(NumberValues, DoubleToNumberAcrossTheRange) {
     s ^= s >> 7;
     s ^= s << 17;
     // Uniform in the exponent from 1e-130 to 1e125, uniform mantissa bits.
-    double x = std::ldexp(1.0 + static_cast<double>(s >> 12) / 4503599627370496.0,
-                          static_cast<int>(s % 847) - 431);
+    double x =
+        std::ldexp(1.0 + static_cast<double>(s >> 12) / 4503599627370496.0, static_cast<int>(s % 847) - 431);
     if (s & 1) x = -x;
     Num v = from_double(x);
     ASSERT_TRUE(canonical(v)) << x << " " << v;
@@ -428,11 +428,11 @@ TEST(NumberValues, ByteDigitNormalise) {
     int32_t result;
     std::vector<uint8_t> out;  // code and digits after the call
   } cases[] = {
-      {{0x41, 0, 0, 0}, 1, {0x80}},                 // all digits zero
-      {{0x41, 100, 5}, 2, {0x7F, 100}},             // infinity
+      {{0x41, 0, 0, 0}, 1, {0x80}},      // all digits zero
+      {{0x41, 100, 5}, 2, {0x7F, 100}},  // infinity
       {{0x41, 0, 0, 12, 34, 0, 0}, 3, {0x3F, 12, 34}},
       {{0x41, 7}, 2, {0x41, 7}},
-      {{0x01, 0, 0, 5}, 1, {0x80}},                 // below the smallest exponent
+      {{0x01, 0, 0, 5}, 1, {0x80}},  // below the smallest exponent
       {{0x41}, 1, {0x80}},
   };
   for (const auto& c : cases) {

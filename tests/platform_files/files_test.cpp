@@ -1,14 +1,13 @@
 // The platform file layer: path conversion, open/read/write/seek/close and the search of
 // the standard places, all inside a temporary directory.
 #include <gtest/gtest.h>
+#include <platform/files.h>
 #include <stdlib.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <platform/files.h>
 
 namespace {
 

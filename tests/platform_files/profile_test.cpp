@@ -1,11 +1,10 @@
 // The profile section "Velmor" over the process environment.
 #include <gtest/gtest.h>
+#include <platform/profile.h>
 #include <stdlib.h>
 
 #include <cerrno>
 #include <string>
-
-#include <platform/profile.h>
 
 namespace {
 
@@ -29,7 +28,8 @@ TEST(Profile, LookupByKeyIgnoringCase) {
   EXPECT_STREQ(out, "value");
   setenv("ZT_PROFILE_EMPTY", "", 1);
   EXPECT_EQ(profile_get("ZT_PROFILE_EMPTY", out, sizeof out), 0u);
-  for (const char* n : {"ZT_PROFILE_Key", "ZT_PROFILE_EXACT", "zt_profile_exact", "ZT_PROFILE_EMPTY"}) unsetenv(n);
+  for (const char* n : {"ZT_PROFILE_Key", "ZT_PROFILE_EXACT", "zt_profile_exact", "ZT_PROFILE_EMPTY"})
+    unsetenv(n);
 }
 
 TEST(Profile, SetVariables) {

@@ -8,19 +8,17 @@
 //                               post, shared memory object and window record it can reach
 //   sleep                       sleep for a second
 #include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <string>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 #include <platform/message.h>
 #include <platform/rundir.h>
 #include <platform/shm.h>
 #include <platform/window.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 using namespace zunt::platform;
 
@@ -43,7 +41,8 @@ int main(int argc, char** argv) {
   if (argc >= 5 && std::strcmp(argv[1], "window") == 0) {
     register_class(argv[2], proc, 8);
     int err = 0;
-    uint32_t h = create_window(argv[2], argv[3], static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)), &err);
+    uint32_t h =
+        create_window(argv[2], argv[3], static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)), &err);
     std::printf("%u\n", h);
     std::fflush(stdout);
     if (h == 0) return 1;

@@ -6,12 +6,12 @@
 #include <string.h>
 #include <zunt/thunk.h>
 
-#define CHECK(c)                                          \
-  do {                                                    \
-    if (!(c)) {                                           \
+#define CHECK(c)                                              \
+  do {                                                        \
+    if (!(c)) {                                               \
       fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #c); \
-      return 1;                                           \
-    }                                                     \
+      return 1;                                               \
+    }                                                         \
   } while (0)
 
 int main(int argc, char** argv) {

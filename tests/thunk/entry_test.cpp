@@ -4,12 +4,12 @@
 // stays clear for the rest of the process.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <platform/uthunk.h>
 #include <stdlib.h>
 
 #include <string>
 
 #include "thunk_entry.h"
-#include <platform/uthunk.h>
 #include "zunt/thunk.h"
 
 namespace zt = zunt::thunk;

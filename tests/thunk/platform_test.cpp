@@ -2,14 +2,14 @@
 // found by name, registration, dispatch and callbacks through the registered entries.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <platform/dynload.h>
+#include <platform/uthunk.h>
 #include <stdlib.h>
 
 #include <cstring>
 #include <string>
 
-#include <platform/dynload.h>
 #include "thunk16.h"
-#include <platform/uthunk.h>
 
 namespace zp = zunt::platform;
 
@@ -57,7 +57,8 @@ int module_b = 0;
 TEST_F(Platform, BuiltinModuleAnswersToItsNamesOnly) {
   zp::Module k = zp::load_library("Kernel32.Dll");
   ASSERT_NE(k, nullptr);
-  for (const char* alias : {"KERNEL32.DLL", "kernel32", "C:\\WINDOWS\\SYSTEM\\kernel32.dll", "/x/Kernel32.Dll"})
+  for (const char* alias :
+       {"KERNEL32.DLL", "kernel32", "C:\\WINDOWS\\SYSTEM\\kernel32.dll", "/x/Kernel32.Dll"})
     EXPECT_EQ(zp::load_library(alias), k) << alias;
   for (const char* other : {"", "Kernel32.Dl", "Kernel32.Dll.x", "NOSUCH16.DLL", "Kernel"})
     EXPECT_EQ(zp::load_library(other), nullptr) << other;
@@ -144,15 +145,21 @@ TEST_F(Platform, DriverLibraryNamesMapToSharedObjects) {
 TEST_F(Platform, RegistrationDispatchesAndCallsBackPerModule) {
   zp::UtDispatch32 da = nullptr;
   zp::UtDispatch32 db = nullptr;
-  ASSERT_EQ(zp::ut_register(&module_a, "THUNKA16.DLL", "thunka16init", "osndispatch16", &da, test_callback, nullptr), 1);
-  ASSERT_EQ(zp::ut_register(&module_b, "THUNKB16.DLL", "thunka16init", "osndispatch16", &db, test_callback, nullptr), 1);
+  ASSERT_EQ(zp::ut_register(&module_a, "THUNKA16.DLL", "thunka16init", "osndispatch16", &da, test_callback,
+                            nullptr),
+            1);
+  ASSERT_EQ(zp::ut_register(&module_b, "THUNKB16.DLL", "thunka16init", "osndispatch16", &db, test_callback,
+                            nullptr),
+            1);
   ASSERT_NE(da, nullptr);
   ASSERT_NE(db, nullptr);
   EXPECT_NE(da, db);
   EXPECT_TRUE(zp::ut_registered(&module_a));
   // One registration per module.
   zp::UtDispatch32 again = nullptr;
-  EXPECT_EQ(zp::ut_register(&module_a, "THUNKB16.DLL", "thunka16init", "osndispatch16", &again, test_callback, nullptr), 0);
+  EXPECT_EQ(zp::ut_register(&module_a, "THUNKB16.DLL", "thunka16init", "osndispatch16", &again, test_callback,
+                            nullptr),
+            0);
   EXPECT_EQ(again, nullptr);
 
   Driver a("libthunka16.so");
@@ -221,7 +228,9 @@ TEST_F(Platform, RegistrationFailuresStoreNothing) {
   };
   for (const Case& c : cases) {
     zp::UtDispatch32 d = nullptr;
-    EXPECT_EQ(zp::ut_register(c.module, c.library, c.init, c.dispatch, c.out ? &d : nullptr, test_callback, nullptr), 0)
+    EXPECT_EQ(zp::ut_register(c.module, c.library, c.init, c.dispatch, c.out ? &d : nullptr, test_callback,
+                              nullptr),
+              0)
         << (c.library ? c.library : "(null)") << " " << (c.init ? c.init : "(null)");
     EXPECT_EQ(d, nullptr);
     EXPECT_FALSE(zp::ut_registered(&module_a));
@@ -229,7 +238,9 @@ TEST_F(Platform, RegistrationFailuresStoreNothing) {
   // A driver whose init refuses: the registration fails and the driver is released again.
   setenv("ZUNT_THUNK16", "refuse_init", 1);
   zp::UtDispatch32 d = nullptr;
-  EXPECT_EQ(zp::ut_register(&module_a, "THUNKA16.DLL", "thunka16init", "osndispatch16", &d, test_callback, nullptr), 0);
+  EXPECT_EQ(
+      zp::ut_register(&module_a, "THUNKA16.DLL", "thunka16init", "osndispatch16", &d, test_callback, nullptr),
+      0);
   EXPECT_EQ(d, nullptr);
   EXPECT_FALSE(zp::ut_registered(&module_a));
   EXPECT_EQ(dlopen((kLibDir + "/libthunka16.so").c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
@@ -239,15 +250,18 @@ TEST_F(Platform, RegistrationsAreBounded) {
   int modules[zp::kUtMaxRegistrations + 1];
   zp::UtDispatch32 d = nullptr;
   for (int i = 0; i < zp::kUtMaxRegistrations; ++i)
-    ASSERT_EQ(zp::ut_register(&modules[i], "THUNKA16.DLL", "thunka16init", "osndispatch16", &d, test_callback, nullptr), 1) << i;
+    ASSERT_EQ(zp::ut_register(&modules[i], "THUNKA16.DLL", "thunka16init", "osndispatch16", &d, test_callback,
+                              nullptr),
+              1)
+        << i;
   d = nullptr;
-  EXPECT_EQ(zp::ut_register(&modules[zp::kUtMaxRegistrations], "THUNKA16.DLL", "thunka16init", "osndispatch16", &d,
-                            test_callback, nullptr),
+  EXPECT_EQ(zp::ut_register(&modules[zp::kUtMaxRegistrations], "THUNKA16.DLL", "thunka16init",
+                            "osndispatch16", &d, test_callback, nullptr),
             0);
   EXPECT_EQ(d, nullptr);
   zp::ut_unregister(&modules[3]);
-  EXPECT_EQ(zp::ut_register(&modules[zp::kUtMaxRegistrations], "THUNKA16.DLL", "thunka16init", "osndispatch16", &d,
-                            test_callback, nullptr),
+  EXPECT_EQ(zp::ut_register(&modules[zp::kUtMaxRegistrations], "THUNKA16.DLL", "thunka16init",
+                            "osndispatch16", &d, test_callback, nullptr),
             1);
   for (int i = 0; i <= zp::kUtMaxRegistrations; ++i) zp::ut_unregister(&modules[i]);
   EXPECT_EQ(dlopen((kLibDir + "/libthunka16.so").c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);

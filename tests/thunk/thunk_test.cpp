@@ -1,6 +1,8 @@
 // THUNKA32 and THUNKB32 loaded as a program loads them, talking to the stand-in drivers:
 // what each request hands the driver word by word, what comes back to the caller, the slot
 // table, the callbacks, and the platform without a thunk.
+#include "zunt/thunk.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "thunk16.h"
-#include "zunt/thunk.h"
 
 namespace {
 
@@ -64,7 +65,9 @@ struct Thunk {
     return r;
   }
   thunk16_record last() const { return record(records() - 1); }
-  void configure(const thunk16_config& c) const { sym<void (*)(const thunk16_config*)>("thunk16_configure")(&c); }
+  void configure(const thunk16_config& c) const {
+    sym<void (*)(const thunk16_config*)>("thunk16_configure")(&c);
+  }
   int32_t call_back(word* block) const { return sym<int32_t (*)(uintptr_t*)>("thunk16_call_back")(block); }
 };
 
@@ -88,11 +91,17 @@ struct Call {
   const osn_thunk_table* table() const { return reinterpret_cast<const osn_thunk_table*>(result[0]); }
 };
 
-std::vector<int32_t> translated(const thunk16_record& r) { return {r.translated, r.translated + r.ntranslated}; }
+std::vector<int32_t> translated(const thunk16_record& r) {
+  return {r.translated, r.translated + r.ntranslated};
+}
 
 std::vector<uint32_t> notified;
-void notify_a(uint32_t key) { notified.push_back(key); }
-void notify_b(uint32_t key) { notified.push_back(1000 + key); }
+void notify_a(uint32_t key) {
+  notified.push_back(key);
+}
+void notify_b(uint32_t key) {
+  notified.push_back(1000 + key);
+}
 
 }  // namespace
 
@@ -138,8 +147,8 @@ TEST(Thunk, ConnectBlockWordByWord) {
     const word before[5] = {0x10, 0x11, 0x12, 0x13, 0x14};
     std::memcpy(call.conn, before, sizeof before);
     const void* sub = c.null_record ? nullptr : &call.sub;
-    ASSERT_EQ(t.connect(call.a1, call.a2, call.a3, 0x44, sub, 0x66, call.result, call.conn, &call.out1, &call.out2,
-                        nullptr, 0xABCD),
+    ASSERT_EQ(t.connect(call.a1, call.a2, call.a3, 0x44, sub, 0x66, call.result, call.conn, &call.out1,
+                        &call.out2, nullptr, 0xABCD),
               0);
 
     ASSERT_EQ(t.records(), 1u);
@@ -184,8 +193,8 @@ TEST(Thunk, EveryOperationForwardsItsBlock) {
   ASSERT_EQ(call.run(t.connect), 0);
   const osn_thunk_table* tab = call.table();
   ASSERT_NE(tab, nullptr);
-  for (word z : {tab->send_zero, tab->receive_zero, tab->wait_zero, tab->brk_zero, tab->test_zero, tab->reset_zero,
-                 tab->disconnect_zero, tab->extra_zero})
+  for (word z : {tab->send_zero, tab->receive_zero, tab->wait_zero, tab->brk_zero, tab->test_zero,
+                 tab->reset_zero, tab->disconnect_zero, tab->extra_zero})
     EXPECT_EQ(z, 0u);
 
   char out[16] = "hello, driver";
@@ -198,13 +207,17 @@ TEST(Thunk, EveryOperationForwardsItsBlock) {
     const char* what;
     uint32_t code;
     int32_t expect;
-    std::vector<word> fields;      // block words 7..; poll pair checked apart
-    std::vector<int32_t> list;     // translated words
+    std::vector<word> fields;   // block words 7..; poll pair checked apart
+    std::vector<int32_t> list;  // translated words
   };
   const std::vector<Step> steps = {
       {"send", 3, 0, {reinterpret_cast<word>(out), 13, 0}, {0, 2, 3, 4, 7}},
       {"receive", 4, 0, {reinterpret_cast<word>(in), sizeof in, 0}, {0, 2, 3, 4, 7}},
-      {"wait", 10, 0, {0, reinterpret_cast<word>(&address), 99, reinterpret_cast<word>(call.conn)}, {0, 1, 2, 3, 4, 8}},
+      {"wait",
+       10,
+       0,
+       {0, reinterpret_cast<word>(&address), 99, reinterpret_cast<word>(call.conn)},
+       {0, 1, 2, 3, 4, 8}},
       {"break", 6, 0, {}, {0, 2, 3, 4}},
       {"test", 8, 3111, {}, {0, 2, 3, 4}},
       {"reset", 7, 0, {}, {0, 2, 3, 4}},
@@ -220,14 +233,30 @@ TEST(Thunk, EveryOperationForwardsItsBlock) {
     const word value = 100 + i;
     int32_t rc = -1;
     switch (s.code) {
-      case 3: rc = tab->send(call.conn, value, out, 13); break;
-      case 4: rc = tab->receive(call.conn, value, in, sizeof in); break;
-      case 10: rc = tab->wait(call.conn, value, poll, &poll_arg, &address, 99); break;
-      case 6: rc = tab->brk(call.conn, value); break;
-      case 8: rc = tab->test(call.conn, value); break;
-      case 7: rc = tab->reset(call.conn, value); break;
-      case 5: rc = tab->extra(call.conn, value); break;
-      case 1: rc = tab->disconnect(call.conn, value); break;
+      case 3:
+        rc = tab->send(call.conn, value, out, 13);
+        break;
+      case 4:
+        rc = tab->receive(call.conn, value, in, sizeof in);
+        break;
+      case 10:
+        rc = tab->wait(call.conn, value, poll, &poll_arg, &address, 99);
+        break;
+      case 6:
+        rc = tab->brk(call.conn, value);
+        break;
+      case 8:
+        rc = tab->test(call.conn, value);
+        break;
+      case 7:
+        rc = tab->reset(call.conn, value);
+        break;
+      case 5:
+        rc = tab->extra(call.conn, value);
+        break;
+      case 1:
+        rc = tab->disconnect(call.conn, value);
+        break;
     }
     EXPECT_EQ(rc, s.expect);
     const thunk16_record r = t.last();
@@ -511,11 +540,8 @@ TEST(Thunk, DriverConfiguredThroughTheEnvironment) {
     uint32_t notify_on;  // request code that brings a notification for key 3 (0: none)
   };
   const Case cases[] = {
-      {"connect_error=77", 77, 0, 0},
-      {"poll=5", 0, 5, 0},
-      {"notify=8:3", 0, 0, 8},
-      {"poll=9,notify=10:3", 0, 9, 10},
-      {"bogus,poll=", 0, 0, 0},
+      {"connect_error=77", 77, 0, 0},   {"poll=5", 0, 5, 0},      {"notify=8:3", 0, 0, 8},
+      {"poll=9,notify=10:3", 0, 9, 10}, {"bogus,poll=", 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.env);
@@ -536,7 +562,8 @@ TEST(Thunk, DriverConfiguredThroughTheEnvironment) {
     word address = 0;
     EXPECT_EQ(tab->wait(conn, 0, poll_and_test, conn, &address, 0), c.wait);
     EXPECT_EQ(tab->test(conn, 0), 0);
-    const std::vector<uint32_t> expect = c.notify_on != 0 ? std::vector<uint32_t>{3} : std::vector<uint32_t>{};
+    const std::vector<uint32_t> expect =
+        c.notify_on != 0 ? std::vector<uint32_t>{3} : std::vector<uint32_t>{};
     EXPECT_EQ(notified, expect);
   }
 }

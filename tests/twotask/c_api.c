@@ -2,15 +2,14 @@
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
-
 #include <zunt/mirelink.h>
 
-#define CHECK(cond)                                  \
-  do {                                               \
-    if (!(cond)) {                                   \
-      fprintf(stderr, "failed: %s\n", #cond);        \
-      return 1;                                      \
-    }                                                \
+#define CHECK(cond)                           \
+  do {                                        \
+    if (!(cond)) {                            \
+      fprintf(stderr, "failed: %s\n", #cond); \
+      return 1;                               \
+    }                                         \
   } while (0)
 
 int main(void) {

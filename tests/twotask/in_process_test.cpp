@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "twotask/osn_internal.h"
 #include "runtime_dir.h"
+#include "twotask/osn_internal.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "twotask/osn_internal.h"
 #include "runtime_dir.h"
+#include "twotask/osn_internal.h"
 
 namespace {
 

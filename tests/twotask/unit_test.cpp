@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "twotask/osn_internal.h"
 #include "runtime_dir.h"
+#include "twotask/osn_internal.h"
 
 namespace {
 

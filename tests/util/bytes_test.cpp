@@ -13,7 +13,9 @@
 
 namespace {
 
-std::string S(const void* p, uint32_t n) { return std::string(static_cast<const char*>(p), n); }
+std::string S(const void* p, uint32_t n) {
+  return std::string(static_cast<const char*>(p), n);
+}
 
 TEST(BitVectors, PackKeepsHighBitsOfPartialByte) {
   const uint8_t bytes[5] = {1, 0, 1, 1, 0};
@@ -66,8 +68,8 @@ TEST(BitVectors, OrAndXorReturnByteCount) {
 TEST(Ebcdic, FixedPointsAndRoundTrip) {
   struct {
     uint8_t ascii, ebcdic;
-  } rows[] = {{0x00, 0x00}, {' ', 0x40}, {'0', 0xF0}, {'A', 0xC1}, {'J', 0xD1}, {'Z', 0xE9},
-              {'a', 0x81}, {'z', 0xA9}, {'[', 0x4A}, {']', 0x5A}, {'|', 0x6A}, {0x7F, 0x07},
+  } rows[] = {{0x00, 0x00}, {' ', 0x40},  {'0', 0xF0},  {'A', 0xC1},  {'J', 0xD1}, {'Z', 0xE9},
+              {'a', 0x81},  {'z', 0xA9},  {'[', 0x4A},  {']', 0x5A},  {'|', 0x6A}, {0x7F, 0x07},
               {0x85, 0x15}, {0x9F, 0xE1}, {0xFF, 0xFF}, {'\n', 0x25}, {'\t', 0x05}};
   for (auto r : rows) {
     uint8_t e = 0, a = 0;
@@ -110,9 +112,8 @@ TEST(MemoryBlocks, BlankPaddedCompare) {
     const char* a;
     const char* b;
     int32_t want;
-  } rows[] = {{"AB", "AB  ", 0},  {"ABC", "ABD", -3}, {"AB\t", "AB", -3}, {"AB", "AB\t", 3},
-              {"ABx", "AB", 3},   {"AB", "AB !", -4},  {"", "", 0},        {"B", "A", 1},
-              {"\x80", "a", 1},   {"", "  ", 0}};
+  } rows[] = {{"AB", "AB  ", 0},  {"ABC", "ABD", -3}, {"AB\t", "AB", -3}, {"AB", "AB\t", 3}, {"ABx", "AB", 3},
+              {"AB", "AB !", -4}, {"", "", 0},        {"B", "A", 1},      {"\x80", "a", 1},  {"", "  ", 0}};
   for (auto& r : rows)
     EXPECT_EQ(lmemcpp(r.a, uint32_t(strlen(r.a)), r.b, uint32_t(strlen(r.b))), r.want) << r.a << "|" << r.b;
 }
@@ -155,7 +156,8 @@ TEST(MemoryBlocks, ReplaceInPlace) {
     uint32_t n = uint32_t(strlen(r.text));
     std::memcpy(buf, r.text, n);
     void* stop = reinterpret_cast<void*>(1);
-    uint32_t got = lmemrep(buf, n, r.cap, r.pat, uint32_t(strlen(r.pat)), r.rep, uint32_t(strlen(r.rep)), &stop);
+    uint32_t got =
+        lmemrep(buf, n, r.cap, r.pat, uint32_t(strlen(r.pat)), r.rep, uint32_t(strlen(r.rep)), &stop);
     EXPECT_EQ(S(buf, got), r.want) << r.text;
     if (r.stop_at < 0)
       EXPECT_EQ(stop, nullptr) << r.text;
@@ -197,12 +199,12 @@ TEST(MemoryBlocks, TabCompression) {
   } rows[] = {
       {"abcdefgh   x", "abcdefgh   x"},  // the run ends at column 11, not a stop
       {"abc     x", "abc\tx"},
-      {"abcdefg x", "abcdefg x"},         // a single blank at a stop stays
+      {"abcdefg x", "abcdefg x"},  // a single blank at a stop stays
       {"ab      cd      e", "ab\tcd\te"},
-      {"x   \n        y", "x   \n\ty"},   // line feed restarts the column count
+      {"x   \n        y", "x   \n\ty"},  // line feed restarts the column count
       {"abc     ", "abc"},               // trailing blanks go before anything else
       {"   ", ""},
-      {"a\t        b", "a\t\tb"},          // tab restarts the count too
+      {"a\t        b", "a\t\tb"},  // tab restarts the count too
       {"abc          z", "abc\t     z"},
   };
   for (auto& r : rows) {
@@ -233,9 +235,18 @@ TEST(MemoryBlocks, TabExpansion) {
 TEST(Misc, Primes) {
   struct {
     uint32_t n, p;
-  } rows[] = {{0, 3},        {2, 3},        {3, 3},          {9, 11},        {10, 11}, {11, 11},
-              {24, 29},      {7919, 7919},  {1000000, 1000003}, {4294967291u, 4294967291u},
-              {4294967292u, 0}, {0xFFFFFFFFu, 0}};
+  } rows[] = {{0, 3},
+              {2, 3},
+              {3, 3},
+              {9, 11},
+              {10, 11},
+              {11, 11},
+              {24, 29},
+              {7919, 7919},
+              {1000000, 1000003},
+              {4294967291u, 4294967291u},
+              {4294967292u, 0},
+              {0xFFFFFFFFu, 0}};
   for (auto r : rows) EXPECT_EQ(lmfprim(r.n), r.p) << r.n;
 }
 
@@ -307,12 +318,15 @@ TEST(Misc, BannerEmptyStringAndTemporaryBlock) {
     void* block = nullptr;
     int calls = 0;
   } seen;
-  EXPECT_EQ(smaacb([](void* arg, void* block) {
-              auto* s = static_cast<Seen*>(arg);
-              s->block = block;
-              ++s->calls;
-              std::memset(block, 0xAB, 100);  // the whole size is usable
-            }, &seen, 100), 1);
+  EXPECT_EQ(smaacb(
+                [](void* arg, void* block) {
+                  auto* s = static_cast<Seen*>(arg);
+                  s->block = block;
+                  ++s->calls;
+                  std::memset(block, 0xAB, 100);  // the whole size is usable
+                },
+                &seen, 100),
+            1);
   EXPECT_EQ(seen.calls, 1);
   EXPECT_NE(seen.block, nullptr);
   EXPECT_EQ(smaacb(nullptr, &seen, 8), 0);

@@ -37,11 +37,15 @@ uint32_t logged = 0;
 
 uint32_t block_words(uint32_t code) {
   switch (code) {
-    case 2: return 19;
+    case 2:
+      return 19;
     case 3:
-    case 4: return 10;
-    case 10: return 11;
-    default: return 7;
+    case 4:
+      return 10;
+    case 10:
+      return 11;
+    default:
+      return 7;
   }
 }
 
@@ -52,7 +56,8 @@ void record(const word* block, uint32_t code, void* const* translated, thunk16_r
   r.code = code;
   r.nwords = block_words(code);
   std::memcpy(r.words, block, r.nwords * sizeof(word));
-  for (void* const* p = translated; p != nullptr && *p != nullptr && r.ntranslated < THUNK16_MAX_TRANSLATED; ++p) {
+  for (void* const* p = translated; p != nullptr && *p != nullptr && r.ntranslated < THUNK16_MAX_TRANSLATED;
+       ++p) {
     const auto a = reinterpret_cast<uintptr_t>(*p);
     const auto b = reinterpret_cast<uintptr_t>(block);
     const bool inside = a >= b && a < b + r.nwords * sizeof(word) && (a - b) % sizeof(word) == 0;
@@ -132,12 +137,20 @@ int32_t serve(word* block, uint32_t code) {
       if (n != 0) std::memcpy(reinterpret_cast<void*>(block[7]), c->data, n);
       return 0;
     }
-    case 5: return 0;
-    case 6: c->broken = true; return 0;
-    case 7: c->broken = false; return 0;
-    case 8: return c->broken ? kBreakInForce : 0;
-    case 10: return poll(block);
-    default: return kNotConnected;
+    case 5:
+      return 0;
+    case 6:
+      c->broken = true;
+      return 0;
+    case 7:
+      c->broken = false;
+      return 0;
+    case 8:
+      return c->broken ? kBreakInForce : 0;
+    case 10:
+      return poll(block);
+    default:
+      return kNotConnected;
   }
 }
 
@@ -160,7 +173,8 @@ void configure_from_environment() {
     } else if (is("notify=")) {
       char* colon = nullptr;
       config.notify_on = static_cast<uint32_t>(std::strtoul(p + 7, &colon, 10));
-      if (colon != nullptr && *colon == ':') config.notify_key = static_cast<uint32_t>(std::strtoul(colon + 1, nullptr, 10));
+      if (colon != nullptr && *colon == ':')
+        config.notify_key = static_cast<uint32_t>(std::strtoul(colon + 1, nullptr, 10));
     }
     if (end == nullptr) break;
     p = end + 1;
@@ -191,18 +205,26 @@ THUNK16_EXPORT int32_t osndispatch16(void* raw, uint32_t code, void* const* tran
   return rc;
 }
 
-THUNK16_EXPORT const char* thunk16_name(void) { return driver_name; }
+THUNK16_EXPORT const char* thunk16_name(void) {
+  return driver_name;
+}
 
-THUNK16_EXPORT void thunk16_configure(const thunk16_config* c) { config = c != nullptr ? *c : thunk16_config{}; }
+THUNK16_EXPORT void thunk16_configure(const thunk16_config* c) {
+  config = c != nullptr ? *c : thunk16_config{};
+}
 
 THUNK16_EXPORT void thunk16_reset(void) {
   logged = 0;
   for (Connection& c : connections) c.in_use = false;
 }
 
-THUNK16_EXPORT uint32_t thunk16_init_count(void) { return inits; }
+THUNK16_EXPORT uint32_t thunk16_init_count(void) {
+  return inits;
+}
 
-THUNK16_EXPORT uint32_t thunk16_record_count(void) { return logged; }
+THUNK16_EXPORT uint32_t thunk16_record_count(void) {
+  return logged;
+}
 
 THUNK16_EXPORT int32_t thunk16_record_get(uint32_t index, thunk16_record* out) {
   if (out == nullptr || index >= logged || logged - index > THUNK16_LOG_SIZE) return 0;

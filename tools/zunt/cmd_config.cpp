@@ -55,9 +55,9 @@ int config(int argc, char** argv) {
     std::printf("%s: not found\n", name);
     return 1;
   }
-  const char* why = rec.code == SLTB_TOOLONG ? (len > SLTB_MAXNAME ? "name longer than 31 bytes"
-                                                                    : "value longer than 255 bytes")
-                                             : "lookup failed (missing argument or a chain that loops)";
+  const char* why = rec.code == SLTB_TOOLONG
+                        ? (len > SLTB_MAXNAME ? "name longer than 31 bytes" : "value longer than 255 bytes")
+                        : "lookup failed (missing argument or a chain that loops)";
   std::fprintf(stderr, "zunt config: %s: %s (error %u)\n", name, why, rec.code);
   return 2;
 }
@@ -79,7 +79,8 @@ void showcase() {
   std::printf("integers: 0xC0FFEE as 8 hex digits %s, 1234567 in base 36 %.*s\n", hex, int(k), b36);
 }
 
-const Registrar config_cmd(Command{"config", "[--chain] NAME", "show the configuration value of NAME and its source", config});
+const Registrar config_cmd(Command{"config", "[--chain] NAME",
+                                   "show the configuration value of NAME and its source", config});
 const Registrar config_showcase(ShowcaseSection{80, "Utilities and configuration", showcase});
 
 }  // namespace

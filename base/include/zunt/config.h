@@ -17,7 +17,7 @@
 #define SLTB_NOMEM 21102u    /* no memory for the environment variable */
 #define SLTB_EXTRA 9999u
 
-#define SLTB_MAXNAME 31u  /* longest name */
+#define SLTB_MAXNAME 31u   /* longest name */
 #define SLTB_MAXVALUE 255u /* longest value read from the profile or a file line */
 #define SLTB_CHAIN 0x1u    /* flag: look the value up again as a name, repeatedly */
 
@@ -26,8 +26,8 @@ ZUNT_BEGIN_DECLS
 /* Looks name[0, namelen) up and copies its value (without NUL) to out. Returns the value's
  * length, -1 when the name is known nowhere, -2 on failure (rec says why; a value longer
  * than outsize still fills out with its first outsize bytes). rec may be NULL. */
-ZUNT_API int32_t sltbev(sl_oserr* rec, const char* name, uint32_t namelen, char* out,
-                        uint32_t outsize, uint32_t flags);
+ZUNT_API int32_t sltbev(sl_oserr* rec, const char* name, uint32_t namelen, char* out, uint32_t outsize,
+                        uint32_t flags);
 
 /* Sets the environment variable name=value: 1 on success, 0 on failure (see rec). value
  * may be NULL with valuelen 0, which sets the variable to the empty string. */

@@ -25,7 +25,6 @@
 #define ZUNT_LINGUISTIC_H
 
 #include <stdint.h>
-
 #include <zunt/cursor.h>
 #include <zunt/export.h>
 #include <zunt/nls.h>
@@ -98,8 +97,7 @@ ZUNT_API int32_t liphlc(uint8_t weights1[2], uint8_t weights2[2], uint16_t code,
                         const li_sortdef* sort);
 /* The expansion of a code: primaries into weights1[0..1], secondaries into weights2[0..1];
  * 1 when found, else 0 and nothing written. */
-ZUNT_API int32_t lipsle(uint8_t weights1[2], uint8_t weights2[2], uint16_t code,
-                        const li_sortdef* sort);
+ZUNT_API int32_t lipsle(uint8_t weights1[2], uint8_t weights2[2], uint16_t code, const li_sortdef* sort);
 /* The contraction of two codes: its primary into *weight1 and secondary into *weight2;
  * 1 when found, else 0 and nothing written. */
 ZUNT_API int32_t liplcv(uint8_t* weight1, uint8_t* weight2, uint16_t code, uint16_t next,
@@ -114,19 +112,15 @@ ZUNT_API int32_t liplcv(uint8_t* weight1, uint8_t* weight2, uint16_t code, uint1
  * apply the sort's special lists: liicpu of "straße" under XGERMAN gives "STRASSE". A
  * character, or the second result of a special, that does not fit is not written: the
  * copy stops before that source character. */
-ZUNT_API uint32_t liicpu(lim_cursor* dst, uint32_t r, lim_cursor* src, uint32_t s,
-                         li_status* status);
-ZUNT_API uint32_t liicpl(lim_cursor* dst, uint32_t r, lim_cursor* src, uint32_t s,
-                         li_status* status);
+ZUNT_API uint32_t liicpu(lim_cursor* dst, uint32_t r, lim_cursor* src, uint32_t s, li_status* status);
+ZUNT_API uint32_t liicpl(lim_cursor* dst, uint32_t r, lim_cursor* src, uint32_t s, li_status* status);
 /* Each word capitalised: a word starts at the beginning and after a character that is
  * neither cased nor a digit. status->result := bytes written. */
-ZUNT_API uint32_t liicpc(lim_cursor* dst, uint32_t r, lim_cursor* src, uint32_t s,
-                         li_status* status);
+ZUNT_API uint32_t liicpc(lim_cursor* dst, uint32_t r, lim_cursor* src, uint32_t s, li_status* status);
 /* Base letters: BINARY lower-cases (a NUL is consumed, not written); other sorts write
  * each character's base letter (nothing for base code 0) or its base-form special.
  * status->result := bytes written; code 6 when the destination ran out first. */
-ZUNT_API uint32_t liibas(lim_cursor* dst, uint32_t r, lim_cursor* src, uint32_t s,
-                         li_status* status);
+ZUNT_API uint32_t liibas(lim_cursor* dst, uint32_t r, lim_cursor* src, uint32_t s, li_status* status);
 /* Compares at most n1 bytes at cursor 1 with at most n2 at cursor 2 (a NUL ends a string):
  * negative, 0 or positive. Single-byte sets with a linguistic sort: the two-pass weight
  * comparison with expansions and contractions; BINARY and multibyte sets: by bytes and
@@ -137,10 +131,8 @@ ZUNT_API int32_t liicmp(const lim_cursor* c1, uint32_t n1, const lim_cursor* c2,
 ZUNT_API int32_t liicml(const lim_cursor* c1, uint32_t n1, const lim_cursor* c2, uint32_t n2,
                         li_status* status);
 /* liicmp / liicml against NUL-terminated bytes in cursor 1's set. */
-ZUNT_API int32_t liicms(const lim_cursor* c1, uint32_t n1, const char* s2, uint32_t n2,
-                        li_status* status);
-ZUNT_API int32_t liicmi(const lim_cursor* c1, uint32_t n1, const char* s2, uint32_t n2,
-                        li_status* status);
+ZUNT_API int32_t liicms(const lim_cursor* c1, uint32_t n1, const char* s2, uint32_t n2, li_status* status);
+ZUNT_API int32_t liicmi(const lim_cursor* c1, uint32_t n1, const char* s2, uint32_t n2, li_status* status);
 
 ZUNT_END_DECLS
 

@@ -21,7 +21,6 @@
 
 #include <stddef.h>
 #include <stdint.h>
-
 #include <zunt/export.h>
 #include <zunt/nlscs.h>
 
@@ -30,29 +29,29 @@ ZUNT_BEGIN_DECLS
 /* ---- Languages ---- */
 
 typedef struct li_langdef {
-  const char* lang_name;                 /* upper-case name, the lookup key ("AMERICAN") */
-  uint16_t lang_territory;               /* default territory number */
-  uint16_t lang_charset;                 /* default character-set number */
-  uint16_t lang_text_charset;            /* number of the set this record's texts are in */
-  uint16_t lang_sort;                    /* default sort number */
-  const char* lang_abbrev;               /* short code used in message-file names ("US") */
-  const char (*lang_day_abbrevs)[11];    /* 7 abbreviated day names, Sunday first, NUL-padded */
-  const char (*lang_day_names)[21];      /* 7 day names, Sunday first */
-  const char (*lang_month_abbrevs)[11];  /* 12 abbreviated month names, January first */
-  const char (*lang_month_names)[21];    /* 12 month names */
-  uint16_t lang_attr_a;                  /* attribute word, 1 or 0 (NLS item 69) */
-  uint16_t lang_attr_b;                  /* attribute word equal to lang_attr_a (NLS item 70) */
-  uint16_t lang_max_month;               /* bytes of the longest month name */
-  uint16_t lang_max_day;                 /* bytes of the longest day name */
-  uint16_t lang_max_month_abbrev;        /* bytes of the longest abbreviated month name */
-  uint16_t lang_max_day_abbrev;          /* bytes of the longest abbreviated day name */
+  const char* lang_name;                /* upper-case name, the lookup key ("AMERICAN") */
+  uint16_t lang_territory;              /* default territory number */
+  uint16_t lang_charset;                /* default character-set number */
+  uint16_t lang_text_charset;           /* number of the set this record's texts are in */
+  uint16_t lang_sort;                   /* default sort number */
+  const char* lang_abbrev;              /* short code used in message-file names ("US") */
+  const char (*lang_day_abbrevs)[11];   /* 7 abbreviated day names, Sunday first, NUL-padded */
+  const char (*lang_day_names)[21];     /* 7 day names, Sunday first */
+  const char (*lang_month_abbrevs)[11]; /* 12 abbreviated month names, January first */
+  const char (*lang_month_names)[21];   /* 12 month names */
+  uint16_t lang_attr_a;                 /* attribute word, 1 or 0 (NLS item 69) */
+  uint16_t lang_attr_b;                 /* attribute word equal to lang_attr_a (NLS item 70) */
+  uint16_t lang_max_month;              /* bytes of the longest month name */
+  uint16_t lang_max_day;                /* bytes of the longest day name */
+  uint16_t lang_max_month_abbrev;       /* bytes of the longest abbreviated month name */
+  uint16_t lang_max_day_abbrev;         /* bytes of the longest abbreviated day name */
   const char* lang_yes;
   const char* lang_no;
-  const char* lang_ad;                   /* era after the epoch */
-  const char* lang_bc;                   /* era before it */
+  const char* lang_ad; /* era after the epoch */
+  const char* lang_bc; /* era before it */
   const char* lang_am;
   const char* lang_pm;
-  uint32_t lang_attrs;                   /* attribute bits 0 to 3, copied into handle flags */
+  uint32_t lang_attrs; /* attribute bits 0 to 3, copied into handle flags */
 } li_langdef;
 
 /* ---- Territories ---- */
@@ -82,13 +81,13 @@ typedef struct li_terrdef {
 #define LI_SORT_CODES 1000
 
 /* sort_code_flags bits (extended sorts). */
-#define LI_SORT_ORDINARY 0x01         /* plain weights */
-#define LI_SORT_EXPANDS 0x02          /* weighs as two characters */
-#define LI_SORT_CONTRACT_FIRST 0x04   /* may begin a contraction */
-#define LI_SORT_CONTRACT_SECOND 0x08  /* may end a contraction */
-#define LI_SORT_UPPER_SPECIAL 0x10    /* has an upper-case special */
-#define LI_SORT_LOWER_SPECIAL 0x20    /* has a lower-case special */
-#define LI_SORT_BASE_SPECIAL 0x40     /* has a base-form special */
+#define LI_SORT_ORDINARY 0x01        /* plain weights */
+#define LI_SORT_EXPANDS 0x02         /* weighs as two characters */
+#define LI_SORT_CONTRACT_FIRST 0x04  /* may begin a contraction */
+#define LI_SORT_CONTRACT_SECOND 0x08 /* may end a contraction */
+#define LI_SORT_UPPER_SPECIAL 0x10   /* has an upper-case special */
+#define LI_SORT_LOWER_SPECIAL 0x20   /* has a lower-case special */
+#define LI_SORT_BASE_SPECIAL 0x40    /* has a base-form special */
 
 /* sort_features bits. */
 #define LI_SORT_HAS_EXPANSIONS 0x01
@@ -120,21 +119,21 @@ typedef struct li_sort_special {
 } li_sort_special;
 
 typedef struct li_sortdef {
-  const char* sort_name;                           /* upper-case name */
-  const uint8_t* sort_primary;                     /* 1000 primary weights; 0 = ignored */
-  const uint8_t* sort_secondary;                   /* 1000 secondary weights */
-  const uint8_t* sort_code_flags;                  /* extended sorts: 1000 LI_SORT_* flags */
-  const li_sort_expansion* sort_expansions;        /* ended by code 0 */
-  uint32_t sort_expansion_width;                   /* 2 where expansions exist */
-  const li_sort_contraction* sort_contractions;    /* ended by first code 0 */
-  const li_sort_special* sort_upper_specials;      /* ended by a 0 count */
-  uint32_t sort_upper_width;                       /* 2 where upper-case specials exist */
-  const li_sort_special* sort_lower_specials;      /* none in any built-in sort */
-  uint32_t sort_lower_width;                       /* 0 */
-  const uint16_t* sort_base;                       /* 1000 base-letter codes */
-  const li_sort_special* sort_base_specials;       /* base forms of two letters */
-  uint16_t sort_base_width;                        /* 2 where base-form specials exist */
-  uint16_t sort_features;                          /* LI_SORT_HAS_* */
+  const char* sort_name;                        /* upper-case name */
+  const uint8_t* sort_primary;                  /* 1000 primary weights; 0 = ignored */
+  const uint8_t* sort_secondary;                /* 1000 secondary weights */
+  const uint8_t* sort_code_flags;               /* extended sorts: 1000 LI_SORT_* flags */
+  const li_sort_expansion* sort_expansions;     /* ended by code 0 */
+  uint32_t sort_expansion_width;                /* 2 where expansions exist */
+  const li_sort_contraction* sort_contractions; /* ended by first code 0 */
+  const li_sort_special* sort_upper_specials;   /* ended by a 0 count */
+  uint32_t sort_upper_width;                    /* 2 where upper-case specials exist */
+  const li_sort_special* sort_lower_specials;   /* none in any built-in sort */
+  uint32_t sort_lower_width;                    /* 0 */
+  const uint16_t* sort_base;                    /* 1000 base-letter codes */
+  const li_sort_special* sort_base_specials;    /* base forms of two letters */
+  uint16_t sort_base_width;                     /* 2 where base-form specials exist */
+  uint16_t sort_features;                       /* LI_SORT_HAS_* */
 } li_sortdef;
 
 /* ---- Exported definition arrays ---- */
@@ -169,52 +168,52 @@ ZUNT_API int32_t livers(char* buffer, int32_t size);
 /* ---- The NLS handle ---- */
 
 /* Handle flags. */
-#define LI_FLAG_LANG_ATTR3 0x1          /* lang_attrs bit 3 */
-#define LI_FLAG_LANG_ATTR0 0x2          /* lang_attrs bit 0 */
-#define LI_FLAG_LANG_ATTR1 0x4          /* lang_attrs bit 1 */
-#define LI_FLAG_LANG_ATTR2 0x8          /* lang_attrs bit 2 */
-#define LI_FLAG_SINGLE_BYTE 0x10        /* the character set is single-byte */
-#define LI_FLAG_DATE_FORMAT 0x20        /* date_format holds a format */
-#define LI_FLAG_AMERICAN 0x40           /* the language is AMERICAN */
-#define LI_FLAG_ARABIC_SHAPING 0x80     /* the character set is an Arabic shaping set */
-#define LI_FLAG_SORT_SPECIAL 0x100      /* the sort has expansions, contractions or specials */
-#define LI_FLAG_BYTEWISE 0x200          /* byte-wise linguistic comparison is possible */
-#define LI_FLAG_NO_ARMOUR 0x400         /* no byte of a multibyte character is below 0x80 */
-#define LI_FLAG_FIXED_DATE_LANG 0x800   /* the date language was chosen explicitly */
-#define LI_FLAG_FIXED_SORT 0x1000       /* the sort was chosen explicitly */
-#define LI_FLAG_FIXED_CURRENCY 0x2000   /* the currency symbol was chosen explicitly */
-#define LI_FLAG_FIXED_ISO_TERR 0x4000   /* the ISO currency territory was chosen explicitly */
-#define LI_FLAG_FIXED_NUMCHARS 0x8000   /* the numeric characters were chosen explicitly */
-#define LI_FLAG_FIXED_DATE_FMT 0x10000  /* the date format was chosen explicitly */
-#define LI_FLAG_DATE_AMERICAN 0x20000   /* the date language is AMERICAN */
-#define LI_FLAG_SHIFT 0x40000           /* the character set is shift-sensitive */
+#define LI_FLAG_LANG_ATTR3 0x1         /* lang_attrs bit 3 */
+#define LI_FLAG_LANG_ATTR0 0x2         /* lang_attrs bit 0 */
+#define LI_FLAG_LANG_ATTR1 0x4         /* lang_attrs bit 1 */
+#define LI_FLAG_LANG_ATTR2 0x8         /* lang_attrs bit 2 */
+#define LI_FLAG_SINGLE_BYTE 0x10       /* the character set is single-byte */
+#define LI_FLAG_DATE_FORMAT 0x20       /* date_format holds a format */
+#define LI_FLAG_AMERICAN 0x40          /* the language is AMERICAN */
+#define LI_FLAG_ARABIC_SHAPING 0x80    /* the character set is an Arabic shaping set */
+#define LI_FLAG_SORT_SPECIAL 0x100     /* the sort has expansions, contractions or specials */
+#define LI_FLAG_BYTEWISE 0x200         /* byte-wise linguistic comparison is possible */
+#define LI_FLAG_NO_ARMOUR 0x400        /* no byte of a multibyte character is below 0x80 */
+#define LI_FLAG_FIXED_DATE_LANG 0x800  /* the date language was chosen explicitly */
+#define LI_FLAG_FIXED_SORT 0x1000      /* the sort was chosen explicitly */
+#define LI_FLAG_FIXED_CURRENCY 0x2000  /* the currency symbol was chosen explicitly */
+#define LI_FLAG_FIXED_ISO_TERR 0x4000  /* the ISO currency territory was chosen explicitly */
+#define LI_FLAG_FIXED_NUMCHARS 0x8000  /* the numeric characters were chosen explicitly */
+#define LI_FLAG_FIXED_DATE_FMT 0x10000 /* the date format was chosen explicitly */
+#define LI_FLAG_DATE_AMERICAN 0x20000  /* the date language is AMERICAN */
+#define LI_FLAG_SHIFT 0x40000          /* the character set is shift-sensitive */
 
 typedef struct li_handle {
-  uint32_t aux_ref;           /* -> cs_shape_table (single-byte) or cs_lead_attrs (multibyte) */
-  uint32_t upper_ref;         /* -> cs_upper */
-  uint32_t lower_ref;         /* -> cs_lower */
-  uint32_t class_ref;         /* -> cs_to_code */
-  uint32_t cs_ref;            /* -> the li_csdef itself */
-  uint16_t charset;           /* character-set number */
-  uint16_t territory;         /* territory number */
-  uint16_t iso_territory;     /* territory whose ISO currency code is used */
-  uint16_t language;          /* language number */
-  uint16_t date_language;     /* language of day and month names, AM/PM, AD/BC */
-  uint16_t sort;              /* linguistic sort number */
-  uint16_t numchar_charset;   /* set of decimal_char and group_char */
-  uint16_t currency_charset;  /* set of currency */
-  uint16_t datefmt_charset;   /* set of date_format */
-  uint32_t flags;             /* LI_FLAG_* */
-  uint8_t decimal_char;       /* decimal separator, in numchar_charset */
-  uint8_t group_char;         /* group separator, in numchar_charset */
-  char currency[11];          /* currency symbol, NUL-padded, in currency_charset */
-  char date_format[31];       /* date format model, NUL-padded, in datefmt_charset */
-  uint8_t decimal_char_cs;    /* decimal_char converted into the handle's set */
-  uint8_t group_char_cs;      /* group_char converted into the handle's set */
-  char currency_cs[11];       /* currency converted into the handle's set */
-  uint8_t max_char_bytes;     /* cs_max_bytes of the current set */
-  uint8_t shift_in;           /* cs_shift_in of the current set */
-  uint8_t shift_out;          /* cs_shift_out of the current set */
+  uint32_t aux_ref;          /* -> cs_shape_table (single-byte) or cs_lead_attrs (multibyte) */
+  uint32_t upper_ref;        /* -> cs_upper */
+  uint32_t lower_ref;        /* -> cs_lower */
+  uint32_t class_ref;        /* -> cs_to_code */
+  uint32_t cs_ref;           /* -> the li_csdef itself */
+  uint16_t charset;          /* character-set number */
+  uint16_t territory;        /* territory number */
+  uint16_t iso_territory;    /* territory whose ISO currency code is used */
+  uint16_t language;         /* language number */
+  uint16_t date_language;    /* language of day and month names, AM/PM, AD/BC */
+  uint16_t sort;             /* linguistic sort number */
+  uint16_t numchar_charset;  /* set of decimal_char and group_char */
+  uint16_t currency_charset; /* set of currency */
+  uint16_t datefmt_charset;  /* set of date_format */
+  uint32_t flags;            /* LI_FLAG_* */
+  uint8_t decimal_char;      /* decimal separator, in numchar_charset */
+  uint8_t group_char;        /* group separator, in numchar_charset */
+  char currency[11];         /* currency symbol, NUL-padded, in currency_charset */
+  char date_format[31];      /* date format model, NUL-padded, in datefmt_charset */
+  uint8_t decimal_char_cs;   /* decimal_char converted into the handle's set */
+  uint8_t group_char_cs;     /* group_char converted into the handle's set */
+  char currency_cs[11];      /* currency converted into the handle's set */
+  uint8_t max_char_bytes;    /* cs_max_bytes of the current set */
+  uint8_t shift_in;          /* cs_shift_in of the current set */
+  uint8_t shift_out;         /* cs_shift_out of the current set */
 } li_handle;
 
 /* Resolving references: the address stored in the field a reference points at. */
@@ -227,12 +226,9 @@ typedef struct li_handle {
  * length of 0) *not_found is set to 1 and the default is returned; on a match to 0.
  * not_found may be null. */
 ZUNT_API uint16_t liplget(const char* name, int32_t length, int32_t* not_found);
-ZUNT_API uint16_t liptget(const char* name, int32_t length, uint16_t language,
-                          int32_t* not_found);
-ZUNT_API uint16_t lipcget(const char* name, int32_t length, uint16_t language,
-                          int32_t* not_found);
-ZUNT_API uint16_t lipsget(const char* name, int32_t length, uint16_t language,
-                          int32_t* not_found);
+ZUNT_API uint16_t liptget(const char* name, int32_t length, uint16_t language, int32_t* not_found);
+ZUNT_API uint16_t lipcget(const char* name, int32_t length, uint16_t language, int32_t* not_found);
+ZUNT_API uint16_t lipsget(const char* name, int32_t length, uint16_t language, int32_t* not_found);
 /* Number of the first character set with that id; 0 with *not_found 1 when none. */
 ZUNT_API uint16_t lipuget(uint16_t id, int32_t* not_found);
 /* The character-set definition of that name, or null. */
@@ -247,8 +243,7 @@ ZUNT_API void lipsset(uint16_t sort, li_handle* handle);
 /* The component (66 language, 63 territory, 64 character set) of a setting of the form
  * language "_" territory "." character set: returns its start and stores its length, or
  * returns text with length 0 when it is absent. */
-ZUNT_API const char* lipname(const char* text, int32_t length, int32_t component,
-                             int32_t* length_out);
+ZUNT_API const char* lipname(const char* text, int32_t length, int32_t component, int32_t* length_out);
 
 /* Queries on the handle's current character set. */
 ZUNT_API uint16_t lihcsn(const li_handle* handle);

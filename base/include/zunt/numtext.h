@@ -24,18 +24,18 @@ ZUNT_BEGIN_DECLS
  * than prec - scale digits (or the value is an infinity) the consumed count is 0. Writes the
  * number to dst (when not null) in the form dstlen selects, and the count of characters
  * consumed (0 when no literal was found) to *consumed (when not null). */
-ZUNT_API void lnmcpn(const char *text, int32_t len, lnm_number *dst, int32_t *dstlen, uint8_t has_prec,
-                     int32_t prec, uint8_t has_scale, int32_t scale, int32_t *consumed, const li_handle *h);
+ZUNT_API void lnmcpn(const char* text, int32_t len, lnm_number* dst, int32_t* dstlen, uint8_t has_prec,
+                     int32_t prec, uint8_t has_scale, int32_t scale, int32_t* consumed, const li_handle* h);
 
 /* Characters of text forming a numeric literal at its start (an exponent letter counts even
  * without digits after it); 0 when there is none. */
-ZUNT_API int32_t lnmscn(const char *text, int32_t len, const li_handle *h);
+ZUNT_API int32_t lnmscn(const char* text, int32_t len, const li_handle* h);
 
 /* Writes n into exactly |width| characters of out, right-aligned, in fixed notation, or in
  * scientific notation when width is negative or the fixed form does not fit; "0" for zero, "~"
  * and "-~" for the infinities, number signs across the field when nothing fits. Nothing is
  * written for a width of 0 or INT32_MIN. No NUL is added. */
-ZUNT_API void lnmnuc(const lnm_number *n, int32_t len, char *out, int32_t width, const li_handle *h);
+ZUNT_API void lnmnuc(const lnm_number* n, int32_t len, char* out, int32_t width, const li_handle* h);
 
 ZUNT_END_DECLS
 

@@ -4,7 +4,6 @@
 #define ZUNT_STATUS_H
 
 #include <stdint.h>
-
 #include <zunt/export.h>
 
 ZUNT_BEGIN_DECLS
@@ -14,19 +13,19 @@ ZUNT_BEGIN_DECLS
 
 /* Status codes of the string and conversion operations (li_status.code). */
 #define LI_STATUS_OK 0
-#define LI_STATUS_NO_ROOM 6         /* output too small */
-#define LI_STATUS_UNKNOWN_ID 7      /* a character-set id that no definition has */
-#define LI_STATUS_NO_CONVERSION 8   /* no conversion available */
-#define LI_STATUS_NO_DIGITS 9       /* no digits, or item out of range */
-#define LI_STATUS_RANGE 10          /* number out of range */
-#define LI_STATUS_KIND 11           /* numeral kind not supported */
-#define LI_STATUS_NO_MATCH 12       /* no match */
-#define LI_STATUS_BAD_FORMAT 13     /* bad format letter, kind or settings record */
-#define LI_STATUS_SHORT 14          /* fewer characters than asked for */
-#define LI_STATUS_CALLBACK 15       /* a stream callback failed */
-#define LI_STATUS_CONFIG 16         /* the configuration lookup failed */
-#define LI_STATUS_PARTIAL 17        /* the stream ended inside a character */
-#define LI_STATUS_WRITER 21         /* the writer wrote less than asked */
+#define LI_STATUS_NO_ROOM 6       /* output too small */
+#define LI_STATUS_UNKNOWN_ID 7    /* a character-set id that no definition has */
+#define LI_STATUS_NO_CONVERSION 8 /* no conversion available */
+#define LI_STATUS_NO_DIGITS 9     /* no digits, or item out of range */
+#define LI_STATUS_RANGE 10        /* number out of range */
+#define LI_STATUS_KIND 11         /* numeral kind not supported */
+#define LI_STATUS_NO_MATCH 12     /* no match */
+#define LI_STATUS_BAD_FORMAT 13   /* bad format letter, kind or settings record */
+#define LI_STATUS_SHORT 14        /* fewer characters than asked for */
+#define LI_STATUS_CALLBACK 15     /* a stream callback failed */
+#define LI_STATUS_CONFIG 16       /* the configuration lookup failed */
+#define LI_STATUS_PARTIAL 17      /* the stream ended inside a character */
+#define LI_STATUS_WRITER 21       /* the writer wrote less than asked */
 
 /* One step of a conversion route: 8 bytes. */
 typedef struct li_route_step {
@@ -58,12 +57,12 @@ typedef struct li_stream_area {
 /* Status record of string and conversion operations. Callers clear code, count, result and
  * the first word of both route slots before first use. */
 typedef struct li_status {
-  int32_t code;              /* LI_STATUS_*: 0 on success */
-  uint32_t count;            /* as each operation states; as a rule source bytes consumed */
-  li_route_slot route_fwd;   /* route cache, used by conversions only */
-  li_route_slot route_back;  /* second route cache slot */
-  uint32_t result;           /* bytes produced, where an operation reports it */
-  li_stream_area stream;     /* stream state */
+  int32_t code;             /* LI_STATUS_*: 0 on success */
+  uint32_t count;           /* as each operation states; as a rule source bytes consumed */
+  li_route_slot route_fwd;  /* route cache, used by conversions only */
+  li_route_slot route_back; /* second route cache slot */
+  uint32_t result;          /* bytes produced, where an operation reports it */
+  li_stream_area stream;    /* stream state */
 } li_status;
 
 ZUNT_END_DECLS

@@ -51,14 +51,13 @@ ZUNT_API uint32_t lmemsub(const void* block, uint32_t len, const void* pat, uint
  * cap), left to right, continuing after each inserted replacement. Returns the new length.
  * When a replacement would not fit, stops there and sets *stop (when given) to that
  * occurrence's address; otherwise *stop is set to NULL. An empty pattern changes nothing. */
-ZUNT_API uint32_t lmemrep(void* block, uint32_t used, uint32_t cap, const void* pat,
-                          uint32_t patlen, const void* rep, uint32_t replen, void** stop);
+ZUNT_API uint32_t lmemrep(void* block, uint32_t used, uint32_t cap, const void* pat, uint32_t patlen,
+                          const void* rep, uint32_t replen, void** stop);
 /* Copies src to dst (capacity cap) replacing occurrences of pat by rep; stops when dst is
  * full (a replacement that does not fit whole stops the copy before it). Returns the bytes
  * written; *unconsumed (when given) receives the source bytes not consumed. */
-ZUNT_API uint32_t lmemcpr(void* dst, uint32_t cap, const void* src, uint32_t srclen,
-                          const void* pat, uint32_t patlen, const void* rep, uint32_t replen,
-                          uint32_t* unconsumed);
+ZUNT_API uint32_t lmemcpr(void* dst, uint32_t cap, const void* src, uint32_t srclen, const void* pat,
+                          uint32_t patlen, const void* rep, uint32_t replen, uint32_t* unconsumed);
 /* Copies n bytes of src to dst without trailing blanks, turning each run of two or more
  * blanks that ends at a tab stop (every 8 columns; line feed, tab and carriage return
  * restart the count) into one tab. dst needs n bytes and may be src. Returns the length. */
@@ -131,8 +130,7 @@ ZUNT_API int32_t lmfcmp(const void* a, uint32_t alen, const void* b, uint32_t bl
 /* The smallest odd prime >= n (3 for n < 3); 0 when none fits in 32 bits. */
 ZUNT_API uint32_t lmfprim(uint32_t n);
 /* Heapsort in place, ascending: cmp(a, b) > 0 means a sorts after b. Not stable. */
-ZUNT_API void lmfsrt(void* array, uint32_t count, uint32_t size,
-                     int (*cmp)(const void* a, const void* b));
+ZUNT_API void lmfsrt(void* array, uint32_t count, uint32_t size, int (*cmp)(const void* a, const void* b));
 /* The same, passing ctx to every comparison. */
 ZUNT_API void lmfsrx(void* array, uint32_t count, uint32_t size,
                      int (*cmp)(void* ctx, const void* a, const void* b), void* ctx);

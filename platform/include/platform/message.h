@@ -1,8 +1,8 @@
 // Posted messages between the windows of one user, per-thread message retrieval with timers,
 // and dispatch to the window procedure. Each thread that owns windows has one queue: a shared
-// memory ring "q.<pid>.<tid>" in the private runtime directory, with a futex to sleep on. A message is four 32-bit
-// words; timers are kept by the owning process and turn into kWmTimer messages when due and
-// the queue is otherwise empty.
+// memory ring "q.<pid>.<tid>" in the private runtime directory, with a futex to sleep on. A message is four
+// 32-bit words; timers are kept by the owning process and turn into kWmTimer messages when due and the queue
+// is otherwise empty.
 #pragma once
 
 #include <cstdint>

@@ -45,6 +45,6 @@ namespace detail {
 // Called for each "m." entry of the runtime directory: removes the segment and the marker
 // when the creating process has died.
 void shm_sweep_marker(const char* dir, const char* entry) noexcept;
-}
+}  // namespace detail
 
 }  // namespace zunt::platform

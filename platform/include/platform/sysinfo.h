@@ -11,7 +11,9 @@ namespace zunt::platform {
 // driver); clear means the NT-like platform, the default. The environment variable
 // ZUNT_PLATFORM=win32s selects the other platform, so its paths can run in tests.
 uint32_t version() noexcept;
-inline bool is_nt(uint32_t v) noexcept { return (v & 0x80000000u) == 0; }
+inline bool is_nt(uint32_t v) noexcept {
+  return (v & 0x80000000u) == 0;
+}
 
 // Milliseconds since an arbitrary start, wrapping at 2^32 (monotonic clock).
 uint32_t tick_count() noexcept;

@@ -32,8 +32,8 @@ using UtCallback32 = int32_t (*)(void* block, uint32_t value);
 
 // The signatures under which the two services are found by name (see dynload.h).
 using UtRegisterFn = int32_t (*)(const void* module, const char* library16, const char* init_name,
-                                 const char* dispatch_name, UtDispatch32* dispatcher,
-                                 UtCallback32 callback, void* buffer);
+                                 const char* dispatch_name, UtDispatch32* dispatcher, UtCallback32 callback,
+                                 void* buffer);
 using UtUnRegisterFn = void (*)(const void* module);
 
 // The most modules that can be registered at once in one process.

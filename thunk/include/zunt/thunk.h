@@ -12,7 +12,6 @@
 #define ZUNT_THUNK_H
 
 #include <stdint.h>
-
 #include <zunt/export.h>
 
 ZUNT_BEGIN_DECLS
@@ -24,8 +23,8 @@ ZUNT_BEGIN_DECLS
 #define OSN_THUNK_NOT_CONNECTED 3113 /* an operation on a block that is not connected: no slot */
 #define OSN_THUNK_NO_THUNK 3121      /* no thunk: NT-like platform, or registration failed */
 
-#define OSN_THUNK_SLOTS 32            /* connections one process can hold at once */
-#define OSN_THUNK_CONNECTION_WORDS 5  /* words of a connection block */
+#define OSN_THUNK_SLOTS 32           /* connections one process can hold at once */
+#define OSN_THUNK_CONNECTION_WORDS 5 /* words of a connection block */
 
 /* The notification function of a connection: called with the connection's notification
  * key when the driver delivers a notification. */
@@ -47,21 +46,21 @@ typedef int32_t (*osn_thunk_simple_fn)(uintptr_t* connection, uintptr_t value);
  * wait, break, test, reset and disconnect. Request codes to the driver are in brackets;
  * disconnect also frees the connection's slot. */
 typedef struct osn_thunk_table {
-  osn_thunk_transfer_fn send;      /* [3] value, buffer, length */
+  osn_thunk_transfer_fn send; /* [3] value, buffer, length */
   uintptr_t send_zero;
-  osn_thunk_transfer_fn receive;   /* [4] value, buffer, length */
+  osn_thunk_transfer_fn receive; /* [4] value, buffer, length */
   uintptr_t receive_zero;
-  osn_thunk_wait_fn wait;          /* [10] value, polling function and argument, address, value */
+  osn_thunk_wait_fn wait; /* [10] value, polling function and argument, address, value */
   uintptr_t wait_zero;
-  osn_thunk_simple_fn brk;         /* [6] break */
+  osn_thunk_simple_fn brk; /* [6] break */
   uintptr_t brk_zero;
-  osn_thunk_simple_fn test;        /* [8] */
+  osn_thunk_simple_fn test; /* [8] */
   uintptr_t test_zero;
-  osn_thunk_simple_fn reset;       /* [7] */
+  osn_thunk_simple_fn reset; /* [7] */
   uintptr_t reset_zero;
-  osn_thunk_simple_fn disconnect;  /* [1] */
+  osn_thunk_simple_fn disconnect; /* [1] */
   uintptr_t disconnect_zero;
-  osn_thunk_simple_fn extra;       /* [5] the eighth entry */
+  osn_thunk_simple_fn extra; /* [5] the eighth entry */
   uintptr_t extra_zero;
 } osn_thunk_table;
 

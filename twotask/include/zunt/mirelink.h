@@ -6,33 +6,32 @@
 #define ZUNT_MIRELINK_H
 
 #include <stdint.h>
-
 #include <zunt/export.h>
 
 ZUNT_BEGIN_DECLS
 
 /* Result codes. */
 #define OSN_OK 0
-#define OSN_E_BREAK 3111         /* a break is in force; cleared by a reset */
-#define OSN_E_BROKEN 3113        /* the channel is broken: peer gone, post, timer or buffer failed */
-#define OSN_E_CONFIG 3121        /* cannot connect in this configuration (no scheduler, peer platform) */
-#define OSN_VERSION_ANSWER 6418  /* answer to a version query */
-#define OSN_E_ALLOC 9360         /* allocating the context failed */
-#define OSN_E_LOCK 9361          /* locking the context failed */
-#define OSN_E_FREE 9362          /* freeing the context failed */
-#define OSN_E_MISSING 9363       /* missing context, buffer size or window handle */
-#define OSN_E_WINDOW 9364        /* creating or titling the window failed */
-#define OSN_E_DESTROY 9365       /* destroying the window failed */
-#define OSN_E_BUFFER 9366        /* creating, mapping or attaching a shared buffer failed */
-#define OSN_E_UNMAP 9367         /* unmapping or closing the shared buffer failed */
-#define OSN_E_SERVER 9368        /* the server program could not be started or showed no window */
-#define OSN_E_NOINIT 9369        /* the library's instance handle is not set */
-#define OSN_E_HANDSHAKE 9370     /* the handshake did not complete in time */
+#define OSN_E_BREAK 3111        /* a break is in force; cleared by a reset */
+#define OSN_E_BROKEN 3113       /* the channel is broken: peer gone, post, timer or buffer failed */
+#define OSN_E_CONFIG 3121       /* cannot connect in this configuration (no scheduler, peer platform) */
+#define OSN_VERSION_ANSWER 6418 /* answer to a version query */
+#define OSN_E_ALLOC 9360        /* allocating the context failed */
+#define OSN_E_LOCK 9361         /* locking the context failed */
+#define OSN_E_FREE 9362         /* freeing the context failed */
+#define OSN_E_MISSING 9363      /* missing context, buffer size or window handle */
+#define OSN_E_WINDOW 9364       /* creating or titling the window failed */
+#define OSN_E_DESTROY 9365      /* destroying the window failed */
+#define OSN_E_BUFFER 9366       /* creating, mapping or attaching a shared buffer failed */
+#define OSN_E_UNMAP 9367        /* unmapping or closing the shared buffer failed */
+#define OSN_E_SERVER 9368       /* the server program could not be started or showed no window */
+#define OSN_E_NOINIT 9369       /* the library's instance handle is not set */
+#define OSN_E_HANDSHAKE 9370    /* the handshake did not complete in time */
 
 /* osn2tt flags. */
-#define OSN_FLAG_CLIENT 0x1u    /* client side (else server side) */
-#define OSN_FLAG_CTRLC 0x2u     /* a Ctrl-C character at the window sends a break */
-#define OSN_FLAG_VERSION 0x10u  /* version query only */
+#define OSN_FLAG_CLIENT 0x1u   /* client side (else server side) */
+#define OSN_FLAG_CTRLC 0x2u    /* a Ctrl-C character at the window sends a break */
+#define OSN_FLAG_VERSION 0x10u /* version query only */
 
 /* State flags of osn_context.state. */
 #define OSN_ST_OPEN 0x1u
@@ -50,17 +49,17 @@ ZUNT_BEGIN_DECLS
 #define OSN_ST_LOCAL_SERVER 0x1000u
 
 /* Window messages of the transport (posted; wParam is always the sender's window). */
-#define OSN_MSG_DATA 1525       /* writer to reader: data ready */
-#define OSN_MSG_CONSUMED 1526   /* reader to writer: buffer consumed */
+#define OSN_MSG_DATA 1525     /* writer to reader: data ready */
+#define OSN_MSG_CONSUMED 1526 /* reader to writer: buffer consumed */
 #define OSN_MSG_BREAK 1527
 #define OSN_MSG_BREAK_ACK 1528
 #define OSN_MSG_DISC 1529
 #define OSN_MSG_DISC_ACK 1530
 #define OSN_MSG_ATTACH 1531
-#define OSN_MSG_HELLO 1532      /* lParam = (platform << 16) | 0xABCD */
-#define OSN_MSG_CONNECT 1533    /* to the server's main window: lParam = (platform << 16) + buffer size */
+#define OSN_MSG_HELLO 1532   /* lParam = (platform << 16) | 0xABCD */
+#define OSN_MSG_CONNECT 1533 /* to the server's main window: lParam = (platform << 16) + buffer size */
 
-#define OSN_HEADER_SIZE 12      /* fill, read position, length: three 32-bit words */
+#define OSN_HEADER_SIZE 12 /* fill, read position, length: three 32-bit words */
 #define OSN_MAX_TRANSFER 2147483647u
 
 typedef struct osn_context osn_context;
@@ -76,17 +75,17 @@ typedef void (*osn_scheduler_fn)(void);
 
 /* The operation table: seven entries of two words, the function followed by a zero word. */
 typedef struct osn_ops {
-  osn_send_fn send;       /* osnfsn */
+  osn_send_fn send; /* osnfsn */
   void* send_zero;
-  osn_recv_fn receive;    /* osnfrc */
+  osn_recv_fn receive; /* osnfrc */
   void* receive_zero;
-  osn_wait_fn wait;       /* wait operation */
+  osn_wait_fn wait; /* wait operation */
   void* wait_zero;
-  osn_ctl_fn brk;         /* osnfbr */
+  osn_ctl_fn brk; /* osnfbr */
   void* brk_zero;
-  osn_ctl2_fn test;       /* osnfts */
+  osn_ctl2_fn test; /* osnfts */
   void* test_zero;
-  osn_ctl_fn reset;       /* osnfrs */
+  osn_ctl_fn reset; /* osnfrs */
   void* reset_zero;
   osn_ctl2_fn disconnect; /* osnfds */
   void* disconnect_zero;
@@ -94,29 +93,29 @@ typedef struct osn_ops {
 
 /* A two-task connection. Window, buffer and instance handles are 32-bit values. */
 struct osn_context {
-  uint32_t state;          /* OSN_ST_* flags */
-  uint16_t platform;       /* 1 on the NT-like platform, 2 on the other */
-  uint16_t peer_platform;  /* the peer's platform value */
-  uint32_t instance;       /* module instance of the library */
-  uint32_t own_window;     /* this side's window */
-  uint32_t peer_window;    /* the other side's window */
-  uint32_t buffer_size;    /* bytes of each shared buffer, header included */
-  uint32_t own_buffer;     /* handle of this side's buffer */
-  void* own_view;          /* this side's buffer, mapped */
-  uint32_t peer_buffer;    /* handle of the peer's buffer */
-  void* peer_view;         /* the peer's buffer; non-null once the handshake attached it */
-  uint32_t error;          /* last error of the connection, 0 = none */
-  uint32_t os_error;       /* platform error that goes with error */
-  uint32_t* os_error_ref;  /* where platform errors are stored; initially &os_error */
-  osn_ops ops;             /* the operation table handed to the caller */
-  uint32_t user1;          /* caller values, stored and never interpreted */
+  uint32_t state;         /* OSN_ST_* flags */
+  uint16_t platform;      /* 1 on the NT-like platform, 2 on the other */
+  uint16_t peer_platform; /* the peer's platform value */
+  uint32_t instance;      /* module instance of the library */
+  uint32_t own_window;    /* this side's window */
+  uint32_t peer_window;   /* the other side's window */
+  uint32_t buffer_size;   /* bytes of each shared buffer, header included */
+  uint32_t own_buffer;    /* handle of this side's buffer */
+  void* own_view;         /* this side's buffer, mapped */
+  uint32_t peer_buffer;   /* handle of the peer's buffer */
+  void* peer_view;        /* the peer's buffer; non-null once the handshake attached it */
+  uint32_t error;         /* last error of the connection, 0 = none */
+  uint32_t os_error;      /* platform error that goes with error */
+  uint32_t* os_error_ref; /* where platform errors are stored; initially &os_error */
+  osn_ops ops;            /* the operation table handed to the caller */
+  uint32_t user1;         /* caller values, stored and never interpreted */
   uint32_t user2;
-  uint32_t message_seen;   /* set to 1 whenever the window procedure handles a message */
-  uint32_t quantum;        /* liveness timer interval, milliseconds */
+  uint32_t message_seen;      /* set to 1 whenever the window procedure handles a message */
+  uint32_t quantum;           /* liveness timer interval, milliseconds */
   osn_scheduler_fn scheduler; /* server-side wait callback */
-  uint32_t own_pid;        /* process id of the client (client side) */
-  char own_title[32];      /* "VLMCLIENT:<handle>" or "VLMSERVER:<handle>" */
-  char peer_title[32];     /* the peer's title, built the same way */
+  uint32_t own_pid;           /* process id of the client (client side) */
+  char own_title[32];         /* "VLMCLIENT:<handle>" or "VLMSERVER:<handle>" */
+  char peer_title[32];        /* the peer's title, built the same way */
   uint32_t reserved[3];
 };
 
