@@ -279,6 +279,7 @@ bool spin_for_message(int wait_ms) {
 
 // Sleeps until a poster wakes this thread or wait_ms pass (-1: no limit).
 void sleep_on_queue(int wait_ms) {
+  const uint64_t start = now_ns();
   if (spin_for_message(wait_ms)) return;
   QueueShm* q = tq.q;
   q->sleeping.store(1, std::memory_order_relaxed);
@@ -294,6 +295,12 @@ void sleep_on_queue(int wait_ms) {
     futex(&q->wake, FUTEX_WAIT, v, wait_ms > 0 ? &ts : nullptr);
   }
   q->sleeping.store(0, std::memory_order_relaxed);
+  // A message that came within the full watch although the shrunken one gave up: the peer
+  // works for a steady few microseconds between messages (it copies a large buffer, say).
+  // Successes inside a short watch alone would never grow it back past that time, and every
+  // later wait would pay a sleep and a wake-up, so the watch returns to its full length.
+  const uint32_t limit = spin_ns();
+  if (t_spin_budget < limit && ring_ready() && now_ns() - start < limit) t_spin_budget = limit;
 }
 
 // The earliest due timer of this thread; true with *wait_ms (0 if already due) when one exists.
