@@ -19,7 +19,7 @@ namespace {
 // User and password of n characters together.
 std::string joined(size_t n) {
   std::string s;
-  for (size_t i = 0; i < n; ++i) s += static_cast<char>("scott:Tiger-42"[i % 14]);
+  for (size_t i = 0; i < n; ++i) s += static_cast<char>("marta:Lumen-42"[i % 14]);
   return s;
 }
 

@@ -22,8 +22,8 @@ int main(void) {
   lmfechk(chain, block, 3, &enc);
   CHECK(lmfelth(hex, chain) == 16 && strcmp(hex, "85E813540F0AB405") == 0);
 
-  CHECK(lmfepwe(hex, NULL, "scott", 5, "tiger", 5, NULL) == 16);
-  CHECK(strcmp(hex, "6B41E64C4685404D") == 0);
+  CHECK(lmfepwe(hex, NULL, "marta", 5, "lumen", 5, NULL) == 16);
+  CHECK(strcmp(hex, "4997BD4C3E055DFC") == 0);
   CHECK(lmfepw(hex, NULL, "", 0, NULL, -1, NULL, 0) == 16 && strcmp(hex, "0000000000000000") == 0);
   return failures;
 }

@@ -137,18 +137,18 @@ TEST_F(Verifier, Properties) {
 
   // lmfepwe is selector 1; the selectors differ otherwise.
   char e[17];
-  EXPECT_EQ(lmfepwe(e, nullptr, "scott", 5, "tiger", 5, nullptr), 16);
-  EXPECT_EQ(std::string(e), verifier("scott", "tiger", nullptr, 1));
-  EXPECT_NE(std::string(e), verifier("scott", "tiger", nullptr, 0));
-  EXPECT_EQ(verifier("scott", "tiger", nullptr, 7), verifier("scott", "tiger", nullptr, 0));
+  EXPECT_EQ(lmfepwe(e, nullptr, "marta", 5, "lumen", 5, nullptr), 16);
+  EXPECT_EQ(std::string(e), verifier("marta", "lumen", nullptr, 1));
+  EXPECT_NE(std::string(e), verifier("marta", "lumen", nullptr, 0));
+  EXPECT_EQ(verifier("marta", "lumen", nullptr, 7), verifier("marta", "lumen", nullptr, 0));
 
   // Letter case does not matter; the order of the texts does; the texts are joined without
   // a separator.
-  EXPECT_EQ(verifier("Scott", "TiGeR", nullptr, 1), verifier("SCOTT", "tiger", nullptr, 1));
-  EXPECT_NE(verifier("tiger", "scott", nullptr, 1), verifier("scott", "tiger", nullptr, 1));
+  EXPECT_EQ(verifier("Marta", "LuMeN", nullptr, 1), verifier("MARTA", "lumen", nullptr, 1));
+  EXPECT_NE(verifier("lumen", "marta", nullptr, 1), verifier("marta", "lumen", nullptr, 1));
   EXPECT_EQ(verifier("ab", "c", nullptr, 1), verifier("b", "ca", nullptr, 1));
   // A null definition is US7ASCII; WE8DEC shares its base set with WE8ISO8859P1.
-  EXPECT_EQ(verifier("scott", "tiger", nullptr, 0), verifier("scott", "tiger", charset("US7ASCII"), 0));
+  EXPECT_EQ(verifier("marta", "lumen", nullptr, 0), verifier("marta", "lumen", charset("US7ASCII"), 0));
   EXPECT_EQ(verifier("m\xfcller", "\xe9t\xe9", charset("WE8DEC"), 0),
             verifier("m\xfcller", "\xe9t\xe9", charset("WE8ISO8859P1"), 0));
   // Non-ASCII characters of a multibyte set normalise alike through US7ASCII (selector 1),
@@ -176,14 +176,14 @@ TEST_F(Verifier, BadLengthsAndTexts) {
     lmfepw(out, nullptr, nullptr, 12, nullptr, -3, nullptr, selector);  // null is empty
     EXPECT_EQ(std::string(out), empty);
     // Negative lengths count as 0.
-    lmfepw(out, nullptr, "scott", -5, "tiger", 5, nullptr, selector);
-    EXPECT_EQ(std::string(out), verifier("", "tiger", nullptr, selector));
-    lmfepw(out, nullptr, "scott", 5, "tiger", INT32_MIN, nullptr, selector);
-    EXPECT_EQ(std::string(out), verifier("scott", "", nullptr, selector));
+    lmfepw(out, nullptr, "marta", -5, "lumen", 5, nullptr, selector);
+    EXPECT_EQ(std::string(out), verifier("", "lumen", nullptr, selector));
+    lmfepw(out, nullptr, "marta", 5, "lumen", INT32_MIN, nullptr, selector);
+    EXPECT_EQ(std::string(out), verifier("marta", "", nullptr, selector));
     // The NUL-terminated length.
-    lmfepw(out, nullptr, "scott", static_cast<int32_t>(LIM_NULTERM), "tiger",
+    lmfepw(out, nullptr, "marta", static_cast<int32_t>(LIM_NULTERM), "lumen",
            static_cast<int32_t>(LIM_NULTERM), nullptr, selector);
-    EXPECT_EQ(std::string(out), verifier("scott", "tiger", nullptr, selector));
+    EXPECT_EQ(std::string(out), verifier("marta", "lumen", nullptr, selector));
   }
   // 10,000-byte texts and texts of NUL bytes are processed whole.
   std::mt19937 rng(9);

@@ -109,10 +109,10 @@ int pw(int argc, char** argv) {
 
 void showcase() {
   char a[17], b[17], c[17];
-  lmfepwe(a, nullptr, "scott", 5, "tiger", 5, nullptr);
-  lmfepwe(b, nullptr, "SCOTT", 5, "Tiger", 5, nullptr);
-  lmfepw(c, nullptr, "scott", 5, "tiger", 5, nullptr, 0);
-  std::printf("verifier of scott/tiger %s, of SCOTT/Tiger %s, with 16-bit codes %s\n", a, b, c);
+  lmfepwe(a, nullptr, "marta", 5, "lumen", 5, nullptr);
+  lmfepwe(b, nullptr, "MARTA", 5, "Lumen", 5, nullptr);
+  lmfepw(c, nullptr, "marta", 5, "lumen", 5, nullptr, 0);
+  std::printf("verifier of marta/lumen %s, of MARTA/Lumen %s, with 16-bit codes %s\n", a, b, c);
 }
 
 const Registrar pw_cmd(Command{"pw", "USER PASSWORD [--setting S] [--raw]",
