@@ -54,6 +54,22 @@ struct Rules {
   return r;
 }
 
+// Compares at most n1 and n2 bytes, each text also ending at a NUL; bytes that differ are
+// compared through map when one is given (a case map), else as they stand.
+inline int32_t bounded_compare(const uint8_t* a, uint32_t n1, const uint8_t* b, uint32_t n2,
+                               const uint8_t* map) {
+  for (uint32_t i = 0;; ++i) {
+    const bool e1 = i >= n1 || a[i] == 0, e2 = i >= n2 || b[i] == 0;
+    if (e1 && e2) return 0;
+    if (e2) return 1;
+    if (e1) return -1;
+    if (a[i] != b[i]) {
+      const int32_t x = map != nullptr ? map[a[i]] : a[i], y = map != nullptr ? map[b[i]] : b[i];
+      if (x != y) return x - y;
+    }
+  }
+}
+
 inline bool is_thai_sort(const li_handle* h) {
   const li_sortdef* s = h != nullptr ? nls::sort_def(h->sort) : nullptr;
   return s != nullptr &&

@@ -24,19 +24,6 @@ int32_t byte_compare(const uint8_t* a, const uint8_t* b, size_t n) {
   return 0;
 }
 
-int32_t lower_compare(const uint8_t* a, const uint8_t* b, uint32_t n1, uint32_t n2, const uint8_t* lower) {
-  for (uint32_t i = 0;; ++i) {
-    const bool e1 = i >= n1 || a[i] == 0, e2 = i >= n2 || b[i] == 0;
-    if (e1 && e2) return 0;
-    if (e2) return 1;
-    if (e1) return -1;
-    if (a[i] != b[i]) {
-      const int32_t x = lower[a[i]], y = lower[b[i]];
-      if (x != y) return x - y;
-    }
-  }
-}
-
 // The Thai classes of TH8TISASCII bytes: 1 marks written above or below, 2 vowels written
 // before their consonant, 3 tone marks, 4 and 5 the two signs with keys of their own.
 uint8_t thai_class(uint8_t b) {
@@ -119,13 +106,13 @@ ZUNT_API int32_t lihslcmp(const char* s1, const char* s2, const li_handle* handl
 
 ZUNT_API int32_t lihslncmp(const char* s1, const char* s2, uint32_t n, const li_handle* handle) {
   const lg::Rules r = lg::rules_of(handle);
-  if (r.sort == nullptr) return lower_compare(bytes(s1), bytes(s2), n, n, r.lower);
+  if (r.sort == nullptr) return lg::bounded_compare(bytes(s1), n, bytes(s2), n, r.lower);
   return lg::compare_weights<false>(r, bytes(s1), n, bytes(s2), n, true, true);
 }
 
 ZUNT_API int32_t lihlncm(const char* s1, const char* s2, uint32_t length1, uint32_t length2,
                          const li_handle* handle) {
-  return lower_compare(bytes(s1), bytes(s2), length1, length2, lg::rules_of(handle).lower);
+  return lg::bounded_compare(bytes(s1), length1, bytes(s2), length2, lg::rules_of(handle).lower);
 }
 
 ZUNT_API uint32_t lihmcoll(uint8_t* key, uint32_t size, const uint8_t* source, uint32_t length,

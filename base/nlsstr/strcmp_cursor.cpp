@@ -12,16 +12,6 @@ namespace lg = zunt::lingu;
 
 namespace {
 
-int32_t bytes_compare(const uint8_t* a, uint32_t na, const uint8_t* b, uint32_t nb) {
-  for (uint32_t i = 0;; ++i) {
-    const bool e1 = i >= na || a[i] == 0, e2 = i >= nb || b[i] == 0;
-    if (e1 && e2) return 0;
-    if (e2) return 1;
-    if (e1) return -1;
-    if (a[i] != b[i]) return static_cast<int32_t>(a[i]) - b[i];
-  }
-}
-
 int32_t compare(const lim_cursor* c1, uint32_t n1, const lim_cursor* c2, uint32_t n2, li_status* st,
                 bool fold) {
   if (st != nullptr) st->code = LI_STATUS_OK;
@@ -34,7 +24,7 @@ int32_t compare(const lim_cursor* c1, uint32_t n1, const lim_cursor* c2, uint32_
   if (fold)
     return lihlncm(reinterpret_cast<const char*>(c1->cur), reinterpret_cast<const char*>(c2->cur), n1, n2,
                    c1->hdl);
-  return bytes_compare(c1->cur, n1, c2->cur, n2);
+  return lg::bounded_compare(c1->cur, n1, c2->cur, n2, nullptr);
 }
 
 // A cursor with cursor 1's handle on NUL-terminated bytes.
