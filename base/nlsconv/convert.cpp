@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "nlsconv/conv_internal.h"
+#include "util/ascii.h"
 #include "zunt/config.h"
 #include "zunt/cursor.h"
 #include "zunt/nls.h"
@@ -326,11 +327,8 @@ ZUNT_API int32_t ligncc(li_status* status) {
     return 1;
   }
   if (n != static_cast<int32_t>(sizeof kNo - 1)) return 1;
-  for (int32_t i = 0; i < n; ++i) {
-    char c = value[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != kNo[i]) return 1;
-  }
+  for (int32_t i = 0; i < n; ++i)
+    if (zunt::util::to_upper(static_cast<uint8_t>(value[i])) != static_cast<uint8_t>(kNo[i])) return 1;
   return 0;
 }
 
