@@ -26,16 +26,10 @@ uint32_t write_text(Writer& w, const uint8_t* buf, uint32_t n, uint8_t* buf_mode
   }
   uint32_t i = 0;
   while (i < n) {
-    const uint8_t before = *buf_mode;
     uint32_t len = unit_len(cs, buf + i, n - i, buf_mode);
     if (len == 0) len = n - i;  // cut off by the end of a converter's output: never happens
-    if (w.shift && (buf[i] == cs->cs_shift_in || buf[i] == cs->cs_shift_out) && len == 1 &&
-        *buf_mode != before) {
-      ++i;
-      continue;
-    }
-    if (w.shift && (buf[i] == cs->cs_shift_in || buf[i] == cs->cs_shift_out) && len == 1) {
-      ++i;  // a repeated shift byte
+    if (w.shift && len == 1 && (buf[i] == cs->cs_shift_in || buf[i] == cs->cs_shift_out)) {
+      ++i;  // the writer puts its own shift bytes
       continue;
     }
     const bool dbl = w.shift && *buf_mode && len > 1;
@@ -90,14 +84,12 @@ int32_t copy_same(uint8_t* d, uint32_t room, const uint8_t* s, uint32_t n, const
   uint8_t mode = 0;
   uint32_t i = 0;
   while (i < n) {
-    const uint8_t before = mode;
     const uint32_t len = unit_len(cs, s + i, n - i, &mode);
     if (len == 0) {
       st->code = LI_STATUS_PARTIAL;
       break;
     }
     if (w.shift && len == 1 && (s[i] == cs->cs_shift_in || s[i] == cs->cs_shift_out)) {
-      (void)before;
       ++i;
       continue;
     }
