@@ -10,12 +10,6 @@
 
 namespace zunt::conv {
 
-const li_csdef* charset_by_id(uint32_t id) noexcept {
-  for (int32_t i = 0; lictbn[i] != nullptr; ++i)
-    if (lictbn[i]->cs_id == id) return lictbn[i];
-  return nullptr;
-}
-
 uint32_t write_text(Writer& w, const uint8_t* buf, uint32_t n, uint8_t* buf_mode) noexcept {
   const li_csdef* cs = w.cs;
   if (is_single(cs)) {
