@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "nlsconv/conv_internal.h"
+#include "util/bytes.h"
 #include "zunt/cursor.h"
 
 namespace zunt::conv {
@@ -92,8 +93,7 @@ uint32_t armour_char(const li_csdef* cs, const uint8_t* p, uint32_t n, bool dbl,
     return 2;
   }
   if ((w != 3 && w != 4 && w != 6) || w > room) return 0;
-  uint32_t code = 0;
-  for (uint32_t i = 0; i < n && i < 4; ++i) code = (code << 8) | p[i];
+  const uint32_t code = zunt::util::load_be(p, n < 4 ? n : 4);
   encode_digits(code, cs->cs_max_bytes, w, a, out);
   return w;
 }
@@ -391,9 +391,7 @@ ZUNT_API int32_t liaa2w(uint32_t* code, const uint8_t* armoured, const li_handle
     *code = 0;
     return 0;
   }
-  uint32_t c = 0;
-  for (uint32_t i = 0; i < clen; ++i) c = (c << 8) | bytes[i];
-  *code = c;
+  *code = zunt::util::load_be(bytes, clen);
   return static_cast<int32_t>(used);
 }
 

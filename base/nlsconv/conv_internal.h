@@ -41,7 +41,9 @@ int32_t convert_with(const Kernel* kernels, void* dst, const li_csdef* dst_cs, i
                      li_status* status) noexcept;
 
 // The definition of a set id (the first one with that id), or null.
-const li_csdef* charset_by_id(uint32_t id) noexcept;
+inline const li_csdef* charset_by_id(uint16_t id) noexcept {
+  return lihci2h(id);
+}
 
 inline bool is_single(const li_csdef* cs) noexcept {
   return (cs->cs_flags & LI_CSF_SINGLE) != 0;

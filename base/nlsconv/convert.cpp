@@ -3,17 +3,12 @@
 #include <cstring>
 
 #include "nlsconv/conv_internal.h"
+#include "util/ascii.h"
 #include "zunt/config.h"
 #include "zunt/cursor.h"
 #include "zunt/nls.h"
 
 namespace zunt::conv {
-
-const li_csdef* charset_by_id(uint32_t id) noexcept {
-  for (int32_t i = 0; lictbn[i] != nullptr; ++i)
-    if (lictbn[i]->cs_id == id) return lictbn[i];
-  return nullptr;
-}
 
 uint32_t write_text(Writer& w, const uint8_t* buf, uint32_t n, uint8_t* buf_mode) noexcept {
   const li_csdef* cs = w.cs;
@@ -25,16 +20,10 @@ uint32_t write_text(Writer& w, const uint8_t* buf, uint32_t n, uint8_t* buf_mode
   }
   uint32_t i = 0;
   while (i < n) {
-    const uint8_t before = *buf_mode;
     uint32_t len = unit_len(cs, buf + i, n - i, buf_mode);
     if (len == 0) len = n - i;  // cut off by the end of a converter's output: never happens
-    if (w.shift && (buf[i] == cs->cs_shift_in || buf[i] == cs->cs_shift_out) && len == 1 &&
-        *buf_mode != before) {
-      ++i;
-      continue;
-    }
-    if (w.shift && (buf[i] == cs->cs_shift_in || buf[i] == cs->cs_shift_out) && len == 1) {
-      ++i;  // a repeated shift byte
+    if (w.shift && len == 1 && (buf[i] == cs->cs_shift_in || buf[i] == cs->cs_shift_out)) {
+      ++i;  // the writer puts its own shift bytes
       continue;
     }
     const bool dbl = w.shift && *buf_mode && len > 1;
@@ -89,14 +78,12 @@ int32_t copy_same(uint8_t* d, uint32_t room, const uint8_t* s, uint32_t n, const
   uint8_t mode = 0;
   uint32_t i = 0;
   while (i < n) {
-    const uint8_t before = mode;
     const uint32_t len = unit_len(cs, s + i, n - i, &mode);
     if (len == 0) {
       st->code = LI_STATUS_PARTIAL;
       break;
     }
     if (w.shift && len == 1 && (s[i] == cs->cs_shift_in || s[i] == cs->cs_shift_out)) {
-      (void)before;
       ++i;
       continue;
     }
@@ -326,11 +313,8 @@ ZUNT_API int32_t ligncc(li_status* status) {
     return 1;
   }
   if (n != static_cast<int32_t>(sizeof kNo - 1)) return 1;
-  for (int32_t i = 0; i < n; ++i) {
-    char c = value[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != kNo[i]) return 1;
-  }
+  for (int32_t i = 0; i < n; ++i)
+    if (zunt::util::to_upper(static_cast<uint8_t>(value[i])) != static_cast<uint8_t>(kNo[i])) return 1;
   return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "nlsenv/env.h"
 #include "nlsenv/items.h"
+#include "util/ascii.h"
 #include "zunt/util.h"
 
 namespace {
@@ -29,10 +30,6 @@ constexpr Param kParams[7] = {
 enum { kSort, kCurrency, kIso, kDateLanguage, kNumeric, kLanguage, kTerritory };
 
 constexpr uint32_t kValueArea = 100;  // the parser's work area for one value
-
-bool is_white(uint8_t c) noexcept {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 bool is_american(uint16_t language) noexcept {
   const li_langdef* l = nls::language_def(language);
@@ -195,7 +192,8 @@ void each_char(const li_handle* h, const char* v, int32_t n, F f) noexcept {
 int32_t render(const li_handle* h, const char* v, int32_t n, char* out) noexcept {
   bool quote = false;
   each_char(h, v, n, [&](const char* p, uint32_t, bool single, bool space) {
-    if (space || (single && (is_white(static_cast<uint8_t>(*p)) || *p == ',' || *p == '\'' || *p == '=')))
+    if (space ||
+        (single && (util::is_space(static_cast<uint8_t>(*p)) || *p == ',' || *p == '\'' || *p == '=')))
       quote = true;
   });
   if (!quote) {
@@ -271,7 +269,7 @@ int32_t lihcnv(const li_handle* h, const char* text, int32_t length, int32_t all
   limopen(text, static_cast<uint32_t>(len), &c, h, 1);
   const uint32_t end = static_cast<uint32_t>(len);
   const auto skip_white = [&] {
-    while (lim_offset(&c) < end && lim_charbytes(&c) == 1 && is_white(*c.cur)) limfwdx(&c);
+    while (lim_offset(&c) < end && lim_charbytes(&c) == 1 && util::is_space(*c.cur)) limfwdx(&c);
   };
   skip_white();
   if (lim_offset(&c) >= end) return 0;

@@ -7,6 +7,7 @@
 
 #include "numbers/digits.h"
 #include "numbers/number_internal.h"
+#include "util/ascii.h"
 #include "zunt/nls.h"
 #include "zunt/numbers.h"
 
@@ -15,10 +16,9 @@ namespace {
 
 constexpr int kKeptDigits = 41;
 
-// The C locale's classification, on bytes (bytes above 0x7F are neither).
-inline bool is_space(unsigned char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
+using util::is_space;
+
+// The C locale's digits, on bytes.
 inline bool is_digit(unsigned char c) {
   return static_cast<unsigned>(c - '0') < 10u;
 }

@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include "password/des.h"
+#include "util/bytes.h"
 #include "zunt/cursor.h"
 #include "zunt/ldstr.h"
 #include "zunt/linguistic.h"
@@ -22,6 +23,7 @@
 namespace {
 
 namespace des = zunt::des;
+namespace util = zunt::util;
 
 // The fixed key of the first pass, and its schedule, built when this is compiled.
 constexpr char kFirstKey[] = "9F3A7C51E2B8D046";
@@ -48,10 +50,6 @@ static_assert(kWorkBytes % 8 == 0);
 // Longer texts go in pieces of at most kPiece source bytes (one more for a shift byte that
 // restores the mode the piece starts in).
 constexpr uint32_t kPiece = 240;
-
-uint32_t load_be32(const uint8_t* p) {
-  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-}
 
 // The length a caller's text counts for: negative lengths and null texts count as empty,
 // LIM_NULTERM stands for NUL-terminated text.
@@ -96,7 +94,7 @@ class CbcStream {
  private:
   void step(const uint8_t* p) {
     uint32_t block[2];
-    des::ip_in(load_be32(p), load_be32(p + 4), block[0], block[1]);
+    des::ip_in(util::load_be(p, 4), util::load_be(p + 4, 4), block[0], block[1]);
     des::cbc_rotated(l_, r_, block, 1, ks_);
   }
 
@@ -183,7 +181,8 @@ void verifier(char* out, const uint8_t* t1, uint32_t n1, const uint8_t* t2, uint
     uint32_t blocks[kWorkBytes / 4];
     const uint32_t nblocks = n / 8;
     for (uint32_t i = 0; i < nblocks; ++i)
-      des::ip_in(load_be32(work + 8 * i), load_be32(work + 8 * i + 4), blocks[2 * i], blocks[2 * i + 1]);
+      des::ip_in(util::load_be(work + 8 * i, 4), util::load_be(work + 8 * i + 4, 4), blocks[2 * i],
+                 blocks[2 * i + 1]);
     uint32_t l = 0, r = 0;
     des::cbc_rotated(l, r, blocks, nblocks, kFirstSchedule.ks);
     des::fp_out(l, r, chain[0], chain[1]);
